@@ -1,0 +1,45 @@
+#include "platform/WorkerThread.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+
+namespace {
+
+class CountingWorker final : public WorkerThread {
+public:
+    ~CountingWorker() override { Stop(); }
+    std::atomic<int> loops{0};
+
+protected:
+    void Execute() override {
+        while (!Terminated()) {
+            ++loops;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+};
+
+TEST(WorkerThread, RunsUntilTerminatedAndIsJoinedByItsOwner) {
+    CountingWorker worker;
+    EXPECT_FALSE(worker.Running());
+    worker.Start();
+    while (worker.loops.load() < 3) {
+        std::this_thread::yield();
+    }
+    EXPECT_TRUE(worker.Running());
+    worker.Stop();
+    EXPECT_FALSE(worker.Running());
+    EXPECT_TRUE(worker.Terminated());
+    worker.Stop(); // a second stop is harmless
+}
+
+TEST(WorkerThread, DestroyingAStartedWorkerStopsIt) {
+    auto worker = std::make_unique<CountingWorker>();
+    worker->Start();
+    worker.reset(); // must not hang or touch freed memory
+    SUCCEED();
+}
+
+} // namespace
