@@ -6,6 +6,7 @@
 // the first clear of a check run.
 
 #include "link/FixedText.h"
+#include "link/Protocol.h"
 
 #include <array>
 #include <cstddef>
@@ -201,21 +202,6 @@ inline void MarkFree(MACAccessRule& rule) {
 inline void MarkFree(ParentalRule& rule) {
     rule.IP[0] = 0;
 }
-
-// Codes of the replies that carry a guard or a received flag (equal to their query's code, and
-// the section codes of the section display).
-enum ReplyCode : std::uint8_t {
-    ReplyStatus = 11,
-    ReplyWireless = 12,
-    ReplyRemoteAccess = 15,
-    ReplyMACAccess = 16,
-    ReplyPortForwarding = 17,
-    ReplyParentalControl = 18,
-    ReplyInternet = 19,
-    ReplyClients = 33,
-    ReplyReservedAddresses = 42,
-    ReplyParentalURLs = 118,
-};
 
 // Order of LinkState::ReplyGuard and LinkState::ReplyReceivedFlag.
 constexpr std::array<std::uint8_t, 8> GuardedReplyCodes{

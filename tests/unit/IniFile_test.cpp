@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <cstdio>
+#include <unistd.h>
 #include <fstream>
 #include <string>
 
@@ -75,7 +76,7 @@ TEST(IniFileTest, CutsLongValuesAtTheCharacterLimit) {
 }
 
 TEST(IniFileTest, ReadsAFileAndTreatsAMissingFileAsEmpty) {
-    const std::string path = ::testing::TempDir() + "IniFileTest.ini";
+    const std::string path = ::testing::TempDir() + "IniFileTest-" + std::to_string(::getpid()) + ".ini";
     {
         std::ofstream out(path, std::ios::binary);
         out << "\xEF\xBB\xBF[English]\r\n_MainFrmCaption=\"Meshwright, v1\"\r\n";

@@ -6,6 +6,9 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    if (qEnvironmentVariableIsEmpty("MW_TEST_OUTPUT_DIR")) {
+        qputenv("MW_TEST_OUTPUT_DIR", MW_DEFAULT_TEST_OUTPUT_DIR);
+    }
     QApplication app(argc, argv);
     ::testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();

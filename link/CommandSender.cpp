@@ -1,0 +1,172 @@
+#include "link/CommandSender.h"
+
+#include <fstream>
+#include <limits>
+#include <memory>
+
+namespace {
+
+// Codes that change the router; only the administrator host may send them.
+bool ChangesRouter(CommandCode code) {
+    switch (code) {
+    case CmdSetWireless:
+    case CmdSetRemoteAccess:
+    case CmdSetMACAccess:
+    case CmdSetPortForwarding:
+    case CmdSetParentalControl:
+    case CmdSetParentalURLs:
+    case CmdSetPassword:
+    case CmdSetBasicSettings:
+    case CmdSetReservedAddresses:
+    case CmdCommit:
+    case CmdFactoryReset:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsQuery(CommandCode code) {
+    switch (code) {
+    case CmdQueryStatus:
+    case CmdQueryWireless:
+    case CmdQueryRemoteAccess:
+    case CmdQueryMACAccess:
+    case CmdQueryPortForwarding:
+    case CmdQueryParentalControl:
+    case CmdQueryParentalURLs:
+    case CmdQueryInternet:
+    case CmdQueryClients:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A query re-arms the one-shot guard of its reply and clears the reply's received flag, so the
+// answer to this very query is parsed and noticed.
+void ArmReply(CommandCode code, LinkState& link) {
+    if (code == CmdSetReservedAddresses)
+        *link.receivedFlagOf(ReplyReservedAddresses) = 0;
+    if (!IsQuery(code))
+        return;
+    if (code == CmdQueryInternet)
+        link.InternetUp = 0;
+    if (code == CmdQueryClients)
+        link.RouterReachable = 0; // its flag is cleared by the callers, not here
+    if (std::uint8_t* guard = link.guardOf(code))
+        *guard = GuardArmed;
+    if (std::uint8_t* flag = link.receivedFlagOf(code); flag && code != CmdQueryClients)
+        *flag = 0;
+}
+
+SendStatus ToStatus(CommandError error) {
+    switch (error) {
+    case CommandError::TextDoesNotFit:
+        return SendStatus::TextDoesNotFit;
+    case CommandError::ListTooLong:
+        return SendStatus::ListTooLong;
+    case CommandError::URLTooLong:
+        return SendStatus::URLTooLong;
+    case CommandError::DatagramTooLarge:
+        return SendStatus::DatagramTooLarge;
+    case CommandError::NeedsPageValues:
+        return SendStatus::NeedsPageValues;
+    }
+    return SendStatus::NeedsPageValues;
+}
+
+} // namespace
+
+CommandSender::CommandSender(RouterModel& model, DatagramSink& sink) : model_(model), sink_(sink) {}
+
+void CommandSender::SetInitialCheckRunning(std::function<bool()> initialCheckRunning) {
+    initialCheckRunning_ = std::move(initialCheckRunning);
+}
+
+void CommandSender::SetFirmwareUploadStarter(std::function<bool()> startUpload) {
+    startUpload_ = std::move(startUpload);
+}
+
+void CommandSender::SetFirmwareImagePath(std::filesystem::path path) {
+    firmwareImage_ = std::move(path);
+}
+
+bool CommandSender::MayChangeRouter() const {
+    // Fails closed: without an address of its own this host is not the administrator.
+    return model_.link.HostIP != 0 && model_.settings.AdminIP == model_.link.HostIP;
+}
+
+SendStatus CommandSender::MeasureFirmwareImage(RouterModel& next) const {
+    std::ifstream image(firmwareImage_, std::ios::binary | std::ios::ate);
+    if (!image)
+        return SendStatus::FirmwareImageUnreadable;
+    const std::streamoff size = image.tellg();
+    if (size < 0 || size > std::numeric_limits<std::int32_t>::max())
+        return SendStatus::FirmwareImageUnreadable;
+    next.link.FirmwareImageSize = static_cast<std::int32_t>(size);
+    return SendStatus::Sent;
+}
+
+template <typename Encode> SendStatus CommandSender::Send(CommandCode code, Encode encode) {
+    if (ChangesRouter(code) && !MayChangeRouter())
+        return SendStatus::NotAdministrator;
+    if (code == CmdReleaseAdmin && model_.link.HostIP == 0)
+        return SendStatus::NotAdministrator;
+
+    // Built on a copy: a refused command leaves the model as it was.
+    auto next = std::make_unique<RouterModel>(model_);
+    if (code == CmdFirmwareAnnounce) {
+        if (const SendStatus measured = MeasureFirmwareImage(*next); measured != SendStatus::Sent)
+            return measured;
+    }
+    EncodeResult encoded = encode(*next);
+    if (!encoded)
+        return ToStatus(*encoded.error);
+    // The upload thread connects while the command is on its way.
+    if (code == CmdFirmwareUpload && (!startUpload_ || !startUpload_()))
+        return SendStatus::FirmwareUploadUnavailable;
+
+    ArmReply(code, next->link);
+    model_ = std::move(*next);
+    if (!sink_.SendDatagram(model_.link.HostIP, encoded.datagram)) {
+        model_.link.LinkProblem = 1;
+        return SendStatus::SendFailed;
+    }
+    if (code == CmdFirmwareAnnounce)
+        handshake_.announcePending = true;
+    if (code == CmdFirmwareUpload)
+        handshake_.uploadPending = true;
+    return SendStatus::Sent;
+}
+
+SendStatus CommandSender::SendRouterCommand(CommandCode code) {
+    const CommandContext context{.initialCheckRunning = initialCheckRunning_ && initialCheckRunning_()};
+    return Send(code, [&](RouterModel& next) { return EncodeCommand(code, next, context); });
+}
+
+SendStatus CommandSender::SendRouterCommand(const WirelessPageValues& page, WirelessPageUpdate* update) {
+    WirelessPageUpdate shown;
+    const SendStatus status =
+        Send(CmdSetWireless, [&](RouterModel& next) { return EncodeSetWireless(page, next, &shown); });
+    if (update && (status == SendStatus::Sent || status == SendStatus::SendFailed))
+        *update = shown;
+    return status;
+}
+
+SendStatus CommandSender::SendRouterCommand(const RemoteAccessPageValues& page) {
+    return Send(CmdSetRemoteAccess, [&](RouterModel& next) { return EncodeSetRemoteAccess(page, next); });
+}
+
+SendStatus CommandSender::SendRouterCommand(const MACAccessPageValues& page) {
+    return Send(CmdSetMACAccess, [&](RouterModel& next) { return EncodeSetMACAccess(page, next); });
+}
+
+SendStatus CommandSender::SendRouterCommand(const PortForwardingPageValues& page) {
+    return Send(CmdSetPortForwarding, [&](RouterModel& next) { return EncodeSetPortForwarding(page, next); });
+}
+
+SendStatus CommandSender::SendRouterCommand(const ParentalPageValues& page) {
+    return Send(CmdSetParentalControl,
+                [&](RouterModel& next) { return EncodeSetParentalControl(page, next); });
+}

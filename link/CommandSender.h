@@ -1,0 +1,75 @@
+#pragma once
+
+// SendRouterCommand: builds a command datagram from the model (and the page values of the page
+// commands), keeps the link state the command touches, and hands the datagram to the transport.
+// Runs on the user-interface thread only, as does everything that writes the model.
+
+#include "link/CommandEncoder.h"
+#include "link/FirmwareHandshake.h"
+#include "link/Protocol.h"
+#include "link/SettingsModel.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <span>
+
+// Where command datagrams go. The real one opens a multicast socket per datagram on HostIP's
+// interface; tests record what would have been sent.
+class DatagramSink {
+public:
+    virtual ~DatagramSink() = default;
+    // True when the datagram was sent.
+    virtual bool SendDatagram(NetworkAddress hostIP, std::span<const std::uint8_t> datagram) = 0;
+};
+
+enum class SendStatus {
+    Sent,
+    SendFailed,                // the transport could not send; LinkProblem is set
+    NotAdministrator,          // a set, commit or reset code while this host is not the administrator
+    TextDoesNotFit,            // see CommandError
+    ListTooLong,               //
+    URLTooLong,                //
+    DatagramTooLarge,          //
+    NeedsPageValues,           //
+    FirmwareImageUnreadable,   // "linux.trx" could not be read (or is too large to announce)
+    FirmwareUploadUnavailable, // no upload thread to start
+};
+
+class CommandSender {
+public:
+    CommandSender(RouterModel& model, DatagramSink& sink);
+
+    // Whether the start-up check is still running (CmdQueryStatus then asks for the full answer).
+    void SetInitialCheckRunning(std::function<bool()> initialCheckRunning);
+    // Starts the firmware upload thread; runs before CmdFirmwareUpload goes out. False when the
+    // thread could not be started.
+    void SetFirmwareUploadStarter(std::function<bool()> startUpload);
+    void SetFirmwareImagePath(std::filesystem::path path);
+
+    // Every code built from the model alone (queries, actions, CmdSetParentalURLs, CmdSetPassword,
+    // CmdSetBasicSettings, CmdSetReservedAddresses, firmware).
+    SendStatus SendRouterCommand(CommandCode code);
+    // The page commands: the page's values are copied into the model, then sent. A refused command
+    // (any status but Sent and SendFailed) leaves the model and `update` untouched.
+    SendStatus SendRouterCommand(const WirelessPageValues& page, WirelessPageUpdate* update = nullptr);
+    SendStatus SendRouterCommand(const RemoteAccessPageValues& page);
+    SendStatus SendRouterCommand(const MACAccessPageValues& page);
+    SendStatus SendRouterCommand(const PortForwardingPageValues& page);
+    SendStatus SendRouterCommand(const ParentalPageValues& page);
+
+    // Our own firmware hand-shake, which the reply listener consults.
+    FirmwareHandshake& Handshake() { return handshake_; }
+
+private:
+    template <typename Encode> SendStatus Send(CommandCode code, Encode encode);
+    bool MayChangeRouter() const;
+    SendStatus MeasureFirmwareImage(RouterModel& next) const;
+
+    RouterModel& model_;
+    DatagramSink& sink_;
+    FirmwareHandshake handshake_;
+    std::function<bool()> initialCheckRunning_;
+    std::function<bool()> startUpload_;
+    std::filesystem::path firmwareImage_{protocol::FirmwareImageFile};
+};

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "platform/AdapterList.h"
+#include "platform/DhcpControl.h"
+#include "platform/WorkerThread.h"
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+// One datagram taken from a discovery socket.
+struct DiscoveryDatagram {
+    std::vector<std::uint8_t> bytes;
+    std::uint32_t source = 0;    // sender's IPv4 address, network form
+    unsigned interfaceIndex = 0; // interface it arrived on
+};
+
+// The send and receive sockets of one adapter, set up and joined to the control group.
+class DiscoverySocket {
+public:
+    virtual ~DiscoverySocket() = default;
+    virtual bool Send(std::span<const std::uint8_t> datagram) = 0;
+    // Waits up to `timeout` for one datagram on the receive socket.
+    virtual std::optional<DiscoveryDatagram> Receive(std::chrono::milliseconds timeout) = 0;
+};
+
+// What the probe needs from the system; the unit tests hand in fakes.
+struct ProbeEnvironment {
+    std::function<std::optional<std::vector<NetworkAdapter>>()> listAdapters;
+    // nullptr when a set-up step that must succeed failed; that ends the whole probe.
+    std::function<std::unique_ptr<DiscoverySocket>(const NetworkAdapter&)> openSocket;
+    std::function<bool(const std::string& dottedTarget)> ping;
+    std::unique_ptr<DhcpControl> dhcp;
+    std::function<std::chrono::milliseconds()> now; // a steady clock
+};
+
+// The main window's flags as they stood when the check run started.
+struct ProbeConditions {
+    bool initialCheckRunning = false;
+    bool linkProblem = false;
+};
+
+// The fields of the router's answer to the discovery probe; addresses first octet first.
+struct DiscoverAnswer {
+    std::uint8_t operationMode = 0;
+    std::array<std::uint8_t, 4> wanIP{};
+    std::array<std::uint8_t, 4> lanIP{};
+};
+
+// What one probe found, for the user-interface thread to apply; `generation` names the check run
+// that started the probe, so a result of an older run can be told apart and dropped.
+struct ProbeResult {
+    std::uint64_t generation = 0;
+    std::optional<std::uint32_t> hostIP;  // address of the last adapter tried (after any renewal)
+    std::optional<DiscoverAnswer> answer; // set when the router answered on some adapter
+    int adapterIndex = -1;                // Ethernet adapter where the router counts as found
+    bool routerReachable = false;
+    bool Found() const { return adapterIndex >= 0; }
+};
+
+struct RouterModel;
+
+// Applies a probe's result to the model on the user-interface thread, the way the probe itself
+// would have written it; a result of any run but `currentGeneration` is dropped (false).
+bool ApplyProbeResult(const ProbeResult& result, std::uint64_t currentGeneration, RouterModel& model);
+
+// Reads a ReplyDiscover; nullopt for anything else, including one too short to hold its fields.
+std::optional<DiscoverAnswer> ReadDiscoverAnswer(std::span<const std::uint8_t> datagram);
+// "192.168.2.1" for an address held first octet first.
+std::string DottedAddress(const std::array<std::uint8_t, 4>& octets);
+
+// The adapter probe: on each Ethernet adapter in turn it asks the control group for the router,
+// and on the first adapter that answers it pings the router and releases and renews the adapter's
+// DHCP lease. The result goes to `publish` once, from the probe's thread, unless the owner stopped
+// the probe first. The owner keeps the probe and joins it (Stop); a stop request is honoured between
+// discovery attempts, never between a DHCP release and its renewal.
+class TPending : public WorkerThread {
+public:
+    static constexpr int MaxAdapters = 10;
+    static constexpr int AttemptsPerAdapter = 5;
+    static constexpr std::chrono::milliseconds AttemptPeriod{1000};
+
+    TPending(std::uint64_t generation, ProbeConditions conditions, ProbeEnvironment environment,
+             std::function<void(const ProbeResult&)> publish);
+    ~TPending() override;
+
+protected:
+    void Execute() override;
+
+private:
+    enum class Discovery { Answered, Silent, Stopped };
+    Discovery Discover(DiscoverySocket& socket, const NetworkAdapter& adapter, DiscoverAnswer& answer);
+    bool IsRouterAnswer(const DiscoveryDatagram& datagram, const NetworkAdapter& adapter,
+                        DiscoverAnswer& answer) const;
+    // Ping, then DHCP release and renewal on `adapter`; true when the adapter counts as found.
+    bool ConfirmRouter(const NetworkAdapter& adapter, const DiscoverAnswer& answer, ProbeResult& result);
+
+    const std::uint64_t generation_;
+    const ProbeConditions conditions_;
+    ProbeEnvironment environment_;
+    std::function<void(const ProbeResult&)> publish_;
+};

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+// A UDP socket on a multicast group, bound to the group's port on every local address and tied to
+// one interface (given by its IPv4 address). Addresses are in network form: the four octets first
+// octet first in memory, as in_addr.s_addr holds them.
+struct MulticastEndpoint {
+    std::uint32_t group = 0;
+    std::uint16_t port = 0;
+    int ttl = 1;
+    std::uint32_t interfaceAddress = 0;
+};
+
+struct ReceivedDatagram {
+    std::vector<std::uint8_t> bytes;
+    std::uint32_t source = 0;
+    // The datagram was longer than the buffer: `bytes` holds only its start.
+    bool truncated = false;
+};
+
+enum class ReceiveStatus { Datagram, TimedOut, Failed };
+
+class UdpMulticastSocket {
+public:
+    // Creates the socket and sets it up: address reuse, bind to INADDR_ANY:port, multicast loopback
+    // off, the TTL, the outgoing interface, the group membership on that interface, and no delivery
+    // of groups this socket did not join. A set-up step that fails is skipped, so the socket still
+    // sends or receives what it can; null only when no socket could be created at all.
+    static std::unique_ptr<UdpMulticastSocket> Open(const MulticastEndpoint& endpoint);
+
+    ~UdpMulticastSocket();
+    UdpMulticastSocket(const UdpMulticastSocket&) = delete;
+    UdpMulticastSocket& operator=(const UdpMulticastSocket&) = delete;
+
+    // Sends one datagram to group:port. True when the whole datagram was handed to the system.
+    bool SendToGroup(std::span<const std::uint8_t> datagram);
+
+    // Waits up to timeoutMs for one datagram and reads at most maxSize bytes of it.
+    ReceiveStatus Receive(ReceivedDatagram& out, std::size_t maxSize, int timeoutMs);
+
+private:
+    UdpMulticastSocket(int fd, const MulticastEndpoint& endpoint) : fd_(fd), endpoint_(endpoint) {}
+
+    int fd_;
+    MulticastEndpoint endpoint_;
+};

@@ -1,0 +1,177 @@
+"""Test harness: a private test LAN (scripts/netns) with the test router in "rt".
+
+    with TestLan() as lan:
+        lan.start_router("--silent")
+        result = lan.client("discover")
+    lan.assert_gone()   # no namespace, veth, process or file of the run is left
+
+Tests exit with SKIP (77) when namespaces cannot be made here; ctest reports that as skipped.
+"""
+
+import json
+import os
+import secrets
+import signal
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+REPO = os.path.abspath(os.path.join(HERE, "..", "..", ".."))
+NETNS = os.path.join(REPO, "scripts", "netns")
+PYTHON = "/usr/bin/python3"
+SKIP = 77
+
+
+class Skip(Exception):
+    pass
+
+
+def process_running(pid):
+    """True while pid is a live process (a zombie waiting for its parent counts as gone)."""
+    try:
+        with open(f"/proc/{pid}/stat", encoding="ascii") as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except (OSError, IndexError):
+        return False
+
+
+def read_pid(path):
+    try:
+        with open(path, encoding="ascii") as f:
+            return int(f.read().split()[0])
+    except (OSError, ValueError, IndexError):
+        return None
+
+
+class TestLan:
+    def __init__(self):
+        self.run_id = secrets.token_hex(4)
+        self.env = {}
+        self.router = None
+        self.pids = []  # every process of the run that must be gone afterwards
+
+    def __enter__(self):
+        if os.geteuid() != 0:
+            raise Skip("network namespaces need root")
+        up = subprocess.run([NETNS, "up", self.run_id], capture_output=True, text=True, timeout=180)
+        if up.returncode == SKIP:
+            raise Skip(up.stderr.strip() or "network namespaces cannot be made here")
+        if up.returncode != 0:
+            subprocess.run([NETNS, "down", self.run_id], capture_output=True, timeout=120)
+            raise RuntimeError(f"scripts/netns up failed: {up.stderr.strip()}")
+        self.env = dict(line.split("=", 1) for line in up.stdout.split())
+        self.pids += [p for p in (read_pid(self.path("dnsmasq.pid")),
+                                  read_pid(f"/run/dhclient.{self.env['PC_IF']}.pid")) if p]
+        return self
+
+    def __exit__(self, *_):
+        self.stop_router()
+        subprocess.run([NETNS, "down", self.run_id], capture_output=True, timeout=120)
+        return False
+
+    def path(self, name):
+        return os.path.join(self.env["RUN_DIR"], name)
+
+    @property
+    def log_path(self):
+        return self.path("router.log")
+
+    @property
+    def state_path(self):
+        return self.path("state.json")
+
+    def start_router(self, *options, state=None):
+        """Starts the test router in "rt" with fresh log and state files; waits until it is ready."""
+        self.stop_router()
+        for name in ("router.log", "state.json", "ready"):
+            if os.path.exists(self.path(name)):
+                os.remove(self.path(name))
+        command = ["ip", "netns", "exec", self.env["RT_NS"], PYTHON, os.path.join(HERE, "testrouter.py"),
+                   "--lan-ip", self.env["RT_IP"], "--log", self.log_path, "--state-out", self.state_path,
+                   "--ready", self.path("ready"), *options]
+        if state:
+            command += ["--state", state]
+        self.router = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        self.pids.append(self.router.pid)
+        deadline = time.monotonic() + 10
+        while not os.path.exists(self.path("ready")):
+            if self.router.poll() is not None or time.monotonic() > deadline:
+                raise RuntimeError(f"test router did not start: {self.router.stderr.read()}")
+            time.sleep(0.05)
+
+    def stop_router(self):
+        if self.router and self.router.poll() is None:
+            self.router.terminate()
+            try:
+                self.router.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self.router.kill()
+                self.router.wait()
+        self.router = None
+
+    def in_pc(self, *command, timeout=60):
+        return subprocess.run(["ip", "netns", "exec", self.env["PC_NS"], *command], capture_output=True,
+                              text=True, timeout=timeout)
+
+    def client(self, action):
+        done = self.in_pc(PYTHON, os.path.join(HERE, "client.py"), "--host-ip", self.env["PC_IP"], action)
+        if done.returncode != 0:
+            raise RuntimeError(f"client failed: {done.stderr}")
+        return json.loads(done.stdout)
+
+    def log(self):
+        """The router's log: (source, token kind, code or None, payload bytes) per datagram, in order."""
+        entries = []
+        with open(self.log_path, encoding="ascii") as f:
+            for line in f:
+                _, source, kind, code, payload = line.rstrip("\n").split("\t")
+                entries.append((source, kind, None if code == "-" else int(code), bytes.fromhex(payload)))
+        return entries
+
+    def state(self):
+        with open(self.state_path, encoding="utf-8") as f:
+            return json.load(f)
+
+    def assert_gone(self):
+        names = subprocess.run(["ip", "netns", "list"], capture_output=True, text=True).stdout
+        links = subprocess.run(["ip", "-o", "link"], capture_output=True, text=True).stdout
+        for name in (self.env["PC_NS"], self.env["RT_NS"]):
+            assert name not in names, f"namespace {name} is left"
+        for name in (self.env["PC_IF"], self.env["RT_IF"]):
+            assert name not in links, f"interface {name} is left"
+        deadline = time.monotonic() + 5
+        while any(process_running(p) for p in self.pids) and time.monotonic() < deadline:
+            time.sleep(0.1)
+        left = [p for p in self.pids if process_running(p)]
+        assert not left, f"processes left: {left}"
+        for path in (self.env["RUN_DIR"], f"/etc/netns/{self.env['PC_NS']}",
+                     f"/run/dhclient.{self.env['PC_IF']}.pid",
+                     f"/var/lib/dhcp/dhclient.{self.env['PC_IF']}.leases"):
+            assert not os.path.exists(path), f"{path} is left"
+
+
+def run(test):
+    """Runs test() and turns the outcome into the exit code ctest expects; a signal still cleans up."""
+    def interrupted(signum, _):
+        raise KeyboardInterrupt(f"signal {signum}")
+
+    for signum in (signal.SIGTERM, signal.SIGHUP):
+        signal.signal(signum, interrupted)
+    try:
+        test()
+    except Skip as e:
+        print(f"SKIP: {e}")
+        return SKIP
+    except AssertionError as e:
+        print(f"FAIL: {e}")
+        return 1
+    except KeyboardInterrupt as e:
+        print(f"INTERRUPTED ({e}); the test LAN was taken down")
+        return 1
+    print("PASS")
+    return 0
+
+
+def main(test):
+    sys.exit(run(test))

@@ -1,0 +1,415 @@
+#!/usr/bin/python3
+"""Test router: a stand-in for the wireless router on a test LAN (run it inside a test namespace).
+
+It joins 234.2.2.2:7000 on --lan-ip, answers discovery and the nine queries from its state, applies
+every set command to its state, counts commit, factory reset and administrator release, and takes a
+firmware image over TCP port 6781 after the size announcement. Never start it in the machine's own
+network namespace: its multicast must not leave the test LAN.
+
+Options:
+  --lan-ip ADDR          address of its LAN interface (default 192.0.2.1); replies go out there
+  --state FILE           JSON state to start from (sections of state.DEFAULT_STATE; missing = default)
+  --state-out FILE       JSON snapshot of the state, rewritten atomically after every change
+  --log FILE             every datagram received, one line each, in order of arrival:
+                         time<TAB>source ip:port<TAB>token (cmd|ack|other)<TAB>code or -<TAB>payload hex
+  --ready FILE           written (with the pid) once the sockets are set up; removed at exit
+  --firmware-out FILE    where a received firmware image is stored
+Faults (CODE is a reply code in decimal, "discover" for the discovery answer, or "all"):
+  --silent               receive and log, never answer
+  --silent-after SECONDS answer only during the first SECONDS after start
+  --drop CODE:N          do not send reply CODE the first N times (repeatable)
+  --delay MS             send every reply MS milliseconds late
+  --internet-down        report the Internet connection down
+  --access-point         work in access-point mode (operation mode 2)
+  --admin-other ADDR     the administrator is the host ADDR, for good
+  --wrong-source ADDR    answer discovery from ADDR (an address of the interface other than the LAN one)
+  --malformed CODE       reply CODE with its first length byte set to 255 (no length: token and code only)
+  --truncate CODE[:LEN]  cut reply CODE to LEN bytes (default: token, code and half of its fields)
+  --foreign-token CODE   before reply CODE send the same datagram with a token that is not the router's
+SIGTERM or SIGINT ends it cleanly.
+"""
+
+import argparse
+import heapq
+import os
+import select
+import signal
+import socket
+import struct
+import sys
+import time
+
+sys.dont_write_bytecode = True  # keep the source tree free of caches
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import commands  # noqa: E402
+import replies  # noqa: E402
+import state as router_state  # noqa: E402
+import wire  # noqa: E402
+
+IP_MULTICAST_ALL = 49  # not exported by the socket module
+FOREIGN_TOKEN = wire.ACK_TOKEN[:-1] + b"X"
+MAX_IMAGE = 64 * 1024 * 1024
+UPLOAD_TIMEOUT = 60.0
+
+
+def code_arg(text):
+    names = {"discover": wire.DISCOVER, "all": "all"}
+    if text in names:
+        return names[text]
+    value = int(text)
+    if not 0 <= value <= 255:
+        raise argparse.ArgumentTypeError(f"code out of range: {text}")
+    return value
+
+
+def code_count_arg(text):
+    code, _, count = text.partition(":")
+    return code_arg(code), int(count) if count else None
+
+
+def parse_args(argv):
+    p = argparse.ArgumentParser(description="Test router for the test LAN.")
+    p.add_argument("--lan-ip", default="192.0.2.1")
+    p.add_argument("--state")
+    p.add_argument("--state-out")
+    p.add_argument("--log")
+    p.add_argument("--ready")
+    p.add_argument("--firmware-out")
+    p.add_argument("--silent", action="store_true")
+    p.add_argument("--silent-after", type=float)
+    p.add_argument("--drop", type=code_count_arg, action="append", default=[])
+    p.add_argument("--delay", type=int, default=0)
+    p.add_argument("--internet-down", action="store_true")
+    p.add_argument("--access-point", action="store_true")
+    p.add_argument("--admin-other")
+    p.add_argument("--wrong-source")
+    p.add_argument("--malformed", type=code_arg, action="append", default=[])
+    p.add_argument("--truncate", type=code_count_arg, action="append", default=[])
+    p.add_argument("--foreign-token", type=code_arg, action="append", default=[])
+    args = p.parse_args(argv)
+    for code, count in args.drop:
+        if count is None:
+            p.error("--drop needs CODE:N")
+    return args
+
+
+def applies(codes, code):
+    return code in codes or "all" in codes
+
+
+def multicast_socket(bind_ip, interface_ip, join):
+    s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    s.setsockopt(socket.IPPROTO_IP, IP_MULTICAST_ALL, 0)
+    s.bind((bind_ip, wire.CONTROL_PORT))
+    s.setsockopt(socket.IPPROTO_IP, socket.IP_MULTICAST_LOOP, 0)
+    s.setsockopt(socket.IPPROTO_IP, socket.IP_MULTICAST_TTL, wire.MULTICAST_TTL)
+    s.setsockopt(socket.IPPROTO_IP, socket.IP_MULTICAST_IF, socket.inet_aton(interface_ip))
+    if join:
+        membership = struct.pack("4s4s", socket.inet_aton(wire.CONTROL_GROUP), socket.inet_aton(interface_ip))
+        s.setsockopt(socket.IPPROTO_IP, socket.IP_ADD_MEMBERSHIP, membership)
+    return s
+
+
+class FirmwareUpload:
+    """One announced image: frames arrive on TCP, the verdict goes out once the upload command came."""
+
+    def __init__(self, size):
+        self.size = size
+        self.expected_frames = (size + wire.FRAME_DATA - 1) // wire.FRAME_DATA
+        self.buffer = bytearray()
+        self.image = bytearray()
+        self.frames = 0
+        self.fault = None
+        self.connection = None
+        self.commanded_at = None
+        self.finished = False
+
+    def feed(self, data):
+        self.buffer += data
+        while len(self.buffer) >= wire.FRAME_SIZE and not self.fault:
+            frame, self.buffer = bytes(self.buffer[:wire.FRAME_SIZE]), self.buffer[wire.FRAME_SIZE:]
+            self.check_frame(frame)
+        if self.frames > self.expected_frames or (self.frames == self.expected_frames and self.buffer):
+            self.fault = self.fault or "more data than announced"
+
+    def check_frame(self, frame):
+        if self.frames >= self.expected_frames:
+            self.fault = "more frames than announced"
+            return
+        self.frames += 1
+        wanted = min(wire.FRAME_DATA, self.size - len(self.image))
+        data = frame[len(wire.FRAME_MAGIC):len(wire.FRAME_MAGIC) + wire.FRAME_DATA]
+        if not frame.startswith(wire.FRAME_MAGIC):
+            self.fault = f"frame {self.frames} does not start with Data"
+        elif frame[-1] != 0:
+            self.fault = f"frame {self.frames} does not end with a zero byte"
+        elif any(data[wanted:]):
+            self.fault = f"frame {self.frames} padding is not zero"
+        self.image += data[:wanted]
+
+    def complete(self):
+        return self.frames == self.expected_frames and not self.buffer
+
+    def verdict(self):
+        return "1" if self.complete() and not self.fault else "0"
+
+    def record(self):
+        return {"size": self.size, "frames": self.frames, "expected_frames": self.expected_frames,
+                "ok": self.verdict() == "1", "fault": self.fault or ("" if self.complete() else "incomplete")}
+
+
+class Router:
+    def __init__(self, args):
+        self.args = args
+        self.state = router_state.load(args.state)
+        self.state["status"]["LanIP"] = args.lan_ip
+        if args.internet_down:
+            self.state["internet"]["Up"] = False
+        if args.access_point:
+            self.state["status"]["OperationMode"] = 2
+        if args.admin_other:
+            self.state["status"]["AdminIP"] = args.admin_other
+        self.drops = {code: count for code, count in args.drop}
+        self.truncations = {code: length for code, length in args.truncate}
+        self.started = time.monotonic()
+        self.outbox = []  # heap of (due, sequence, socket, datagram)
+        self.sequence = 0
+        self.stopping = False
+        self.upload = None
+        self.log = open(args.log, "a", encoding="ascii", buffering=1) if args.log else None
+
+        self.control = multicast_socket("0.0.0.0", args.lan_ip, join=True)
+        self.discover_socket = (multicast_socket(args.wrong_source, args.wrong_source, join=False)
+                                if args.wrong_source else self.control)
+        self.firmware_listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        self.firmware_listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        self.firmware_listener.bind((args.lan_ip, wire.FIRMWARE_UPLOAD_PORT))
+        self.firmware_listener.listen(2)
+        self.save()
+
+    # --- replies and their faults ---
+
+    def answering(self):
+        if self.args.silent:
+            return False
+        return self.args.silent_after is None or time.monotonic() - self.started < self.args.silent_after
+
+    def shaped(self, code, writer):
+        data = bytearray(wire.datagram(wire.ACK_TOKEN, code, bytes(writer.data)))
+        if applies(self.args.malformed, code):
+            if writer.length_offsets:
+                data[wire.TOKEN_LEN + 1 + writer.length_offsets[0]] = 0xFF
+            else:
+                del data[wire.TOKEN_LEN + 1:]
+        for truncated_code, length in self.truncations.items():
+            if truncated_code in (code, "all"):
+                cut = length if length is not None else wire.TOKEN_LEN + 1 + len(writer.data) // 2
+                del data[cut:]
+        return bytes(data)
+
+    def reply(self, code, writer):
+        if not self.answering():
+            return
+        if self.drops.get(code, 0) > 0:
+            self.drops[code] -= 1
+            return
+        data = self.shaped(code, writer)
+        sock = self.discover_socket if code == wire.DISCOVER else self.control
+        if applies(self.args.foreign_token, code):
+            self.queue(sock, FOREIGN_TOKEN + data[wire.TOKEN_LEN:])
+        self.queue(sock, data)
+
+    def queue(self, sock, data):
+        self.sequence += 1
+        heapq.heappush(self.outbox, (time.monotonic() + self.args.delay / 1000, self.sequence, sock, data))
+
+    def flush_outbox(self):
+        now = time.monotonic()
+        while self.outbox and self.outbox[0][0] <= now:
+            _, _, sock, data = heapq.heappop(self.outbox)
+            try:
+                sock.sendto(data, (wire.CONTROL_GROUP, wire.CONTROL_PORT))
+            except OSError as e:
+                print(f"testrouter: send failed: {e}", file=sys.stderr)
+
+    # --- commands ---
+
+    def save(self):
+        router_state.save(self.state, self.args.state_out)
+
+    def record(self, source, data):
+        if not self.log:
+            return
+        kind, code, payload = wire.split_datagram(data)
+        self.log.write(f"{time.time():.3f}\t{source[0]}:{source[1]}\t{kind}\t"
+                       f"{'-' if code is None else code}\t{payload.hex()}\n")
+
+    def administrator_answer(self, payload):
+        """The status reply's administrator character and address for the asking host."""
+        status = self.state["status"]
+        try:
+            host = wire.Reader(payload[1:]).address_in_order()
+        except wire.Truncated:
+            host = "0.0.0.0"
+        if not status["AdminIP"] and host != "0.0.0.0" and not self.args.admin_other:
+            status["AdminIP"] = host
+            self.save()
+        if not status["AdminIP"]:
+            return "2", ""
+        return ("1", "") if status["AdminIP"] == host else ("0", status["AdminIP"])
+
+    def release_admin(self, payload):
+        status = self.state["status"]
+        try:
+            host = wire.Reader(payload).address_in_order()
+        except wire.Truncated:
+            return
+        if status["AdminIP"] == host and not self.args.admin_other:
+            status["AdminIP"] = ""
+
+    def handle_datagram(self, data, source):
+        self.record(source, data)
+        kind, code, payload = wire.split_datagram(data)
+        if kind != "cmd" or code is None:
+            return
+        if code == wire.DISCOVER:
+            self.reply(code, replies.discover(self.state))
+        elif code == wire.QUERY_STATUS:
+            self.reply(code, replies.status(self.state, *self.administrator_answer(payload)))
+        elif code in replies.BY_QUERY:
+            self.reply(code, replies.BY_QUERY[code](self.state))
+        elif code in commands.APPLY:
+            if commands.apply(self.state, code, payload):
+                self.save()
+                if code == wire.SET_RESERVED_ADDRESSES:
+                    self.reply(code, replies.one_char("1"))
+        elif code in (wire.COMMIT, wire.FACTORY_RESET, wire.RELEASE_ADMIN):
+            event = {wire.COMMIT: "commit", wire.FACTORY_RESET: "factory_reset",
+                     wire.RELEASE_ADMIN: "release_admin"}[code]
+            self.state["events"][event] += 1
+            if code == wire.RELEASE_ADMIN:
+                self.release_admin(payload)
+            self.save()
+        elif code == wire.FIRMWARE_ANNOUNCE:
+            self.announce(payload)
+        elif code == wire.FIRMWARE_UPLOAD:
+            if self.upload and self.upload.commanded_at is None:
+                self.upload.commanded_at = time.monotonic()
+                self.finish_upload_if_ready()
+
+    # --- firmware ---
+
+    def announce(self, payload):
+        try:
+            size = wire.Reader(payload).number()
+        except wire.Truncated:
+            size = 0
+        accepted = 0 < size <= MAX_IMAGE
+        self.state["firmware"]["announced"] = size
+        self.drop_upload()
+        if accepted:
+            self.upload = FirmwareUpload(size)
+        self.save()
+        self.reply(wire.FIRMWARE_ANNOUNCE, replies.one_char("1" if accepted else "0"))
+
+    def drop_upload(self):
+        if self.upload and self.upload.connection:
+            self.upload.connection.close()
+        self.upload = None
+
+    def accept_firmware_connection(self):
+        connection, _ = self.firmware_listener.accept()
+        if self.upload is None or self.upload.connection is not None or self.upload.finished:
+            connection.close()  # nothing announced, or one upload at a time
+            return
+        self.upload.connection = connection
+
+    def read_firmware_connection(self):
+        upload = self.upload
+        try:
+            data = upload.connection.recv(65536)
+        except OSError:
+            data = b""
+        if data:
+            upload.feed(data)
+        if not data or upload.complete() or upload.fault:
+            upload.finished = True
+            upload.connection.close()
+            upload.connection = None
+            self.finish_upload_if_ready()
+
+    def finish_upload_if_ready(self):
+        upload = self.upload
+        timed_out = upload.commanded_at is not None and time.monotonic() - upload.commanded_at > UPLOAD_TIMEOUT
+        if upload.commanded_at is None or not (upload.finished or timed_out):
+            return
+        if upload.verdict() == "1" and self.args.firmware_out:
+            with open(self.args.firmware_out, "wb") as f:
+                f.write(upload.image)
+        self.state["firmware"]["uploads"].append(upload.record())
+        self.save()
+        self.reply(wire.FIRMWARE_UPLOAD, replies.one_char(upload.verdict()))
+        self.drop_upload()
+
+    # --- loop ---
+
+    def run(self):
+        if self.args.ready:
+            with open(self.args.ready, "w", encoding="ascii") as f:
+                f.write(f"{os.getpid()}\n")
+        while not self.stopping:
+            readers = [self.control, self.firmware_listener]
+            if self.upload and self.upload.connection:
+                readers.append(self.upload.connection)
+            timeout = 0.2
+            if self.outbox:
+                timeout = max(0.0, min(timeout, self.outbox[0][0] - time.monotonic()))
+            try:
+                ready, _, _ = select.select(readers, [], [], timeout)
+            except InterruptedError:
+                continue
+            if self.control in ready:
+                data, source = self.control.recvfrom(wire.MAX_DATAGRAM + 1)
+                self.handle_datagram(data, source)
+            if self.firmware_listener in ready:
+                self.accept_firmware_connection()
+            if self.upload and self.upload.connection and self.upload.connection in ready:
+                self.read_firmware_connection()
+            if self.upload:
+                self.finish_upload_if_ready()
+            self.flush_outbox()
+
+    def close(self):
+        self.drop_upload()
+        for s in {self.control, self.discover_socket, self.firmware_listener}:
+            s.close()
+        if self.log:
+            self.log.close()
+        if self.args.ready and os.path.exists(self.args.ready):
+            os.remove(self.args.ready)
+
+
+def main(argv):
+    args = parse_args(argv)
+    try:
+        router = Router(args)
+    except OSError as e:
+        print(f"testrouter: cannot set up: {e}", file=sys.stderr)
+        return 1
+
+    def stop(*_):
+        router.stopping = True
+
+    signal.signal(signal.SIGTERM, stop)
+    signal.signal(signal.SIGINT, stop)
+    try:
+        router.run()
+    finally:
+        router.close()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

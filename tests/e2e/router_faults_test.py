@@ -1,0 +1,111 @@
+#!/usr/bin/python3
+"""On one test LAN, each fault switch of the test router against the client in "pc", one case each."""
+
+import os
+import sys
+import time
+
+sys.dont_write_bytecode = True  # keep the source tree free of caches
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "router"))
+
+import testlan  # noqa: E402
+import wire  # noqa: E402
+
+ADMIN_ELSEWHERE = "192.0.2.250"
+
+
+def discover_codes(lan):
+    return [code for _, _, code, _ in lan.log() if code == wire.DISCOVER]
+
+
+def not_found_after_five(result, lan):
+    assert not result["discover"]["found"] and result["discover"]["attempts"] == 5, result
+    assert len(discover_codes(lan)) == 5, lan.log()
+
+
+def silent_after(lan):
+    window = 5.0  # long enough for the first client to start and be answered on a loaded machine
+    lan.start_router("--silent-after", str(window))
+    started = time.monotonic()
+    assert lan.client("discover")["discover"]["found"]
+    time.sleep(max(0.0, window - (time.monotonic() - started)) + 0.5)
+    assert not lan.client("discover")["discover"]["found"]
+
+
+def answered_from_spare_address_only(result, lan):
+    not_found_after_five(result, lan)
+    sources = {skipped["source"] for skipped in result["discover"]["skipped"]}
+    assert sources == {lan.env["RT_SPARE_IP"]}, result
+
+
+def found_on_attempt(attempt):
+    def check(result, lan):
+        assert result["discover"]["found"] and result["discover"]["attempts"] == attempt, result
+        assert len(discover_codes(lan)) == attempt, lan.log()
+    return check
+
+
+def reply_of(code, expected):
+    def check(result, _):
+        assert result["discover"]["found"], result
+        for other in wire.QUERIES:
+            if other != code:
+                assert "error" not in result["replies"][str(other)], (other, result["replies"])
+        reply = result["replies"][str(code)]
+        for key, value in expected.items():
+            if key == "error":  # the error text starts with the expected words
+                assert str(reply.get(key)).startswith(value), (key, reply)
+            else:
+                assert reply.get(key) == value, (key, reply)
+    return check
+
+
+def access_point(result, lan):
+    reply_of(wire.QUERY_STATUS, {"OperationMode": 2})(result, lan)
+    assert result["discover"]["OperationMode"] == 2, result
+
+
+def foreign_datagram_skipped(result, lan):
+    found_on_attempt(1)(result, lan)
+    assert [s["reason"] for s in result["discover"]["skipped"]] == ["not a discovery answer"], result
+
+
+# (name, router options, client action, check) - options may name lan.env entries as "$NAME".
+CASES = [
+    ("silent", ["--silent"], "discover", not_found_after_five),
+    ("silent after N seconds", None, None, silent_after),
+    ("drop discovery answer twice", ["--drop", "discover:2"], "discover", found_on_attempt(3)),
+    ("drop status reply once", ["--drop", "11:1"], "queries", reply_of(wire.QUERY_STATUS, {"error": "no reply"})),
+    ("wrong source", ["--wrong-source", "$RT_SPARE_IP"], "discover", answered_from_spare_address_only),
+    ("delay past one attempt", ["--delay", "1500"], "discover", found_on_attempt(2)),
+    ("internet down", ["--internet-down"], "queries", reply_of(wire.QUERY_INTERNET, {"InternetUp": False})),
+    ("access point", ["--access-point"], "queries", access_point),
+    ("administrator elsewhere", ["--admin-other", ADMIN_ELSEWHERE], "queries",
+     reply_of(wire.QUERY_STATUS, {"AdminChar": "0", "AdminIP": ADMIN_ELSEWHERE})),
+    ("malformed status", ["--malformed", "11"], "queries", reply_of(wire.QUERY_STATUS, {"error": "undecodable"})),
+    ("truncated wireless", ["--truncate", "12"], "queries", reply_of(wire.QUERY_WIRELESS, {"error": "undecodable"})),
+    ("foreign token before discovery answer", ["--foreign-token", "discover"], "discover",
+     foreign_datagram_skipped),
+]
+
+
+def test():
+    failures = []
+    with testlan.TestLan() as lan:
+        for name, options, action, check in CASES:
+            try:
+                if options is None:
+                    check(lan)
+                else:
+                    lan.start_router(*[lan.env[o[1:]] if o.startswith("$") else o for o in options])
+                    check(lan.client(action), lan)
+                print(f"ok   {name}")
+            except AssertionError as e:
+                print(f"FAIL {name}: {e}")
+                failures.append(name)
+    lan.assert_gone()
+    assert not failures, f"failed cases: {failures}"
+
+
+if __name__ == "__main__":
+    testlan.main(test)

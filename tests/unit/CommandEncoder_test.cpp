@@ -1,0 +1,533 @@
+#include "link/CommandSender.h"
+#include "link/RuleRows.h"
+#include "support/LinkTestSupport.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::string_literals;
+using namespace linktest;
+
+void AddPortForwarding(RouterModel& model, std::string_view description, std::string_view ports,
+                       std::string_view ip, char state = RuleOn) {
+    PortForwardingRule rule;
+    rule.Description = description;
+    rule.IncomingPorts = ports;
+    rule.OutgoingPorts = ports;
+    rule.IP = ip;
+    rule.Protocol = "TCP";
+    rule.State = state;
+    ASSERT_TRUE(AddRule(model.portForwarding, rule));
+}
+
+void AddMAC(RouterModel& model, std::string_view mac) {
+    MACAccessRule rule;
+    rule.MAC = mac;
+    rule.State = RuleOn;
+    ASSERT_TRUE(AddRule(model.macAccess, rule));
+}
+
+void SetParental(RouterModel& model, std::size_t slot, std::uint8_t row, AddressNumbers ip,
+                 std::string_view url) {
+    ParentalRule& rule = model.parental[slot];
+    rule.IP = ip;
+    rule.InternetAccess = '1';
+    rule.StartHour = 8;
+    rule.StartMinute = 0;
+    rule.StartPeriod = "AM";
+    rule.EndHour = 5;
+    rule.EndMinute = 30;
+    rule.EndPeriod = "PM";
+    rule.WebAccess = '0';
+    rule.URL = url;
+    rule.RowIndex = row;
+}
+
+ReservedAddress Reservation(std::string_view mac, std::string_view ip, std::uint8_t inUse) {
+    ReservedAddress entry;
+    entry.MAC = mac;
+    entry.IP = ip;
+    entry.InUse = inUse;
+    return entry;
+}
+
+WirelessPageValues WirelessPage() {
+    WirelessPageValues page;
+    page.enableWirelessNetworking = true;
+    page.ssid = "home";
+    page.channelIndex = 5;
+    page.networkModeIndex = 0;
+    page.enableWirelessSecurity = true;
+    return page;
+}
+
+struct GoldenCase {
+    const char* name;
+    std::function<void(RouterModel&)> prepare;
+    std::function<SendStatus(CommandSender&)> send;
+    std::string expected;
+};
+
+SendStatus Send(CommandSender& sender, CommandCode code) {
+    return sender.SendRouterCommand(code);
+}
+
+// One table of what each command puts on the wire. HostIP is 192.0.2.10.
+const std::vector<GoldenCase>& GoldenCases() {
+    static const std::vector<GoldenCase> cases = {
+        {"status while link is sound", nullptr, [](auto& s) { return Send(s, CmdQueryStatus); },
+         Command(11, "2\xC0\x00\x02\x0A"s)},
+        {"status after a failed send", [](RouterModel& m) { m.link.LinkProblem = 1; },
+         [](auto& s) { return Send(s, CmdQueryStatus); }, Command(11, "0\xC0\x00\x02\x0A"s)},
+        {"query wireless", nullptr, [](auto& s) { return Send(s, CmdQueryWireless); }, Command(12)},
+        {"query remote access", nullptr, [](auto& s) { return Send(s, CmdQueryRemoteAccess); }, Command(15)},
+        {"query MAC access", nullptr, [](auto& s) { return Send(s, CmdQueryMACAccess); }, Command(16)},
+        {"query port forwarding", nullptr, [](auto& s) { return Send(s, CmdQueryPortForwarding); },
+         Command(17)},
+        {"query parental", nullptr, [](auto& s) { return Send(s, CmdQueryParentalControl); }, Command(18)},
+        {"query parental URLs", nullptr, [](auto& s) { return Send(s, CmdQueryParentalURLs); }, Command(118)},
+        {"query Internet", nullptr, [](auto& s) { return Send(s, CmdQueryInternet); }, Command(19)},
+        {"query clients", nullptr, [](auto& s) { return Send(s, CmdQueryClients); }, Command(33)},
+        {"factory reset", nullptr, [](auto& s) { return Send(s, CmdFactoryReset); }, Command(37)},
+        {"commit", nullptr, [](auto& s) { return Send(s, CmdCommit); }, Command(39)},
+        {"release admin", nullptr, [](auto& s) { return Send(s, CmdReleaseAdmin); },
+         Command(41, "\xC0\x00\x02\x0A"s)},
+
+        {"wireless off, no security", nullptr,
+         [](auto& s) {
+             auto page = WirelessPage();
+             page.enableWirelessNetworking = false;
+             page.enableWirelessSecurity = false;
+             page.networkModeIndex = 1;
+             return s.SendRouterCommand(page);
+         },
+         Command(22, "0\x04home\x06\x04\x01"s)},
+        {"WEP key of 5 ASCII characters", nullptr,
+         [](auto& s) {
+             auto page = WirelessPage();
+             page.encryptionPolicyIndex = 0;
+             page.keyFormatIndex = 1;
+             page.keyLengthASCIIIndex = 0;
+             page.keys = {"abcde", "", "", ""};
+             page.keyNoIndex = 0;
+             return s.SendRouterCommand(page);
+         },
+         Command(22, "\x01\x04home\x06\x01\x02\x0A\x01\x01"
+                     "6162636465"s +
+                         std::string(30, '\0'))},
+        {"WEP hexadecimal keys of 26 digits", nullptr,
+         [](auto& s) {
+             auto page = WirelessPage();
+             page.encryptionPolicyIndex = 0;
+             page.keyFormatIndex = 0;
+             page.keyLengthHexIndex = 1;
+             page.keys = {"0123456789ABCDEF0123456789", "", "FFFFFFFFFFFFFFFFFFFFFFFFFF", ""};
+             page.keyNoIndex = 2;
+             return s.SendRouterCommand(page);
+         },
+         Command(22, "\x01\x04home\x06\x01\x02\x1A\x02\x03"
+                     "0123456789ABCDEF0123456789"s +
+                         std::string(26, '\0') + "FFFFFFFFFFFFFFFFFFFFFFFFFF" + std::string(26, '\0'))},
+        {"WEP without a key method ends after the security byte", nullptr,
+         [](auto& s) {
+             auto page = WirelessPage();
+             page.encryptionPolicyIndex = 0;
+             return s.SendRouterCommand(page);
+         },
+         Command(22, "\x01\x04home\x06\x01\x02"s)},
+        {"WPA with AES", nullptr,
+         [](auto& s) {
+             auto page = WirelessPage();
+             page.encryptionPolicyIndex = 1;
+             page.wpaEncryptionIndex = 1;
+             page.wpaKey = "secret phrase";
+             page.wpaRekey = 3600;
+             return s.SendRouterCommand(page);
+         },
+         Command(22, "\x01\x04home\x06\x01\x04\x0Dsecret phrase\x04"
+                     "3600"s)},
+
+        {"remote access keeps the low 8 bits of each octet", nullptr,
+         [](auto& s) {
+             return s.SendRouterCommand(RemoteAccessPageValues{true, {10, 300, -1, 7}, 8080, true, true});
+         },
+         Command(25, "\x01\x0A\x2C\xFF\x07\x04"
+                     "8080"
+                     "0\x01"s)},
+        {"remote access off, WAN pings ignored", nullptr,
+         [](auto& s) {
+             return s.SendRouterCommand(RemoteAccessPageValues{false, {0, 0, 0, 0}, 0, false, false});
+         },
+         Command(25, "0\x00\x00\x00\x00\x01"
+                     "0\x01"
+                     "0"s)},
+
+        {"MAC access with no rule", nullptr,
+         [](auto& s) {
+             return s.SendRouterCommand(MACAccessPageValues{true, 0});
+         },
+         Command(26, "0")},
+        {"MAC access, deny list with control off",
+         [](RouterModel& m) {
+             AddMAC(m, "00:11:22:33:44:55");
+             AddMAC(m, "66:77:88:99:AA:BB");
+         },
+         [](auto& s) {
+             return s.SendRouterCommand(MACAccessPageValues{false, 1});
+         },
+         Command(26, "10\x02\x02"
+                     "3500:11:22:33:44:55 66:77:88:99:AA:BB"s)},
+
+        {"port forwarding with no rule still carries the DMZ", nullptr,
+         [](auto& s) {
+             return s.SendRouterCommand(PortForwardingPageValues{true, "100"});
+         },
+         Command(27, "01\x03"
+                     "100"s)},
+        {"port forwarding with a rule and the DMZ off",
+         [](RouterModel& m) {
+             AddPortForwarding(m, "Game", "100-200", "192.0.2.5");
+             m.settings.DMZAddr = "7";
+         },
+         [](auto& s) {
+             return s.SendRouterCommand(PortForwardingPageValues{false, "99"});
+         },
+         Command(27, "1\x02"
+                     "36Game:1:100-200:192.0.2.5:100-200:TCP0\x01"
+                     "7"s)},
+
+        {"parental rules go in row order, not slot order",
+         [](RouterModel& m) {
+             SetParental(m, 3, 1, {192, 0, 2, 3}, "a.com");
+             SetParental(m, 7, 0, {192, 0, 2, 7}, "");
+         },
+         [](auto& s) { return s.SendRouterCommand(ParentalPageValues{true}); },
+         Command(28, "11\x02"
+                     "551|192.0.2.7|8:00AM-5:30PM|0 1|192.0.2.3|8:00AM-5:30PM|0"s)},
+        {"parental URLs in the same row order, empty as none",
+         [](RouterModel& m) {
+             SetParental(m, 3, 1, {192, 0, 2, 3}, "a.com");
+             SetParental(m, 7, 0, {192, 0, 2, 7}, "");
+         },
+         [](auto& s) { return Send(s, CmdSetParentalURLs); },
+         Command(128, "\x02\x04none\x05"
+                      "a.com"s)},
+        {"parental control off with no rule", nullptr,
+         [](auto& s) { return s.SendRouterCommand(ParentalPageValues{false}); }, Command(28, "00")},
+
+        {"password with an empty hint",
+         [](RouterModel& m) {
+             m.settings.Password = "pw";
+             m.settings.PasswordHint = "";
+         },
+         [](auto& s) { return Send(s, CmdSetPassword); }, Command(29, "\x02pw0"s)},
+        {"basic settings with unset WanIP and empty WanMAC",
+         [](RouterModel& m) {
+             RouterSettingsImage& st = m.settings;
+             st.OperationMode = 1;
+             st.ConnectionType = 2;
+             st.Password = "pw";
+             st.PasswordHint = "hint";
+             st.WanIP = {0, 9, 9, 9};
+             st.WanNetmask = {255, 255, 255, 0};
+             st.WanGateway = {203, 0, 113, 1};
+             st.WanDNS1 = {203, 0, 113, 2};
+             st.LanMAC = "00:11:22:33:44:55";
+             st.WanMAC = "";
+             st.LanIP = {192, 0, 2, 1};
+             st.LanNetmask = {255, 255, 255, 0};
+         },
+         [](auto& s) { return Send(s, CmdSetBasicSettings); },
+         Command(38, "\x01\x02\x02pw\x04hint\x01\x01\x01\x01\xFF\xFF\xFF\x00\xCB\x00\x71\x01\xCB\x00\x71\x02"
+                     "00:11:22:33:44:5500:00:00:00:00:00\xC0\x00\x02\x01\xFF\xFF\xFF\x00"s)},
+        {"reserved addresses in table order",
+         [](RouterModel& m) {
+             m.reserved[2] = Reservation("00:11:22:33:44:55", "192.0.2.50", 1);
+             m.reserved[5] = Reservation("66:77:88:99:AA:BB", "192.0.2.60", 1);
+             m.reserved[6] = Reservation("CC:CC:CC:CC:CC:CC", "192.0.2.70", 0);
+         },
+         [](auto& s) { return Send(s, CmdSetReservedAddresses); },
+         Command(42, "\x02"
+                     "3500:11:22:33:44:55 66:77:88:99:AA:BB\x02"
+                     "21192.0.2.50 192.0.2.60"s)},
+        {"no reserved address", nullptr, [](auto& s) { return Send(s, CmdSetReservedAddresses); },
+         Command(42, "\x01"
+                     "0\x01"
+                     "0"s)},
+    };
+    return cases;
+}
+
+TEST(CommandEncoder, GoldenBytesOfEveryCommand) {
+    for (const GoldenCase& c : GoldenCases()) {
+        SCOPED_TRACE(c.name);
+        auto model = AdminModel();
+        if (c.prepare)
+            c.prepare(*model);
+        RecordingSink sink;
+        CommandSender sender(*model, sink);
+        EXPECT_EQ(c.send(sender), SendStatus::Sent);
+        ASSERT_EQ(sink.sent.size(), 1u);
+        EXPECT_EQ(sink.sent[0], c.expected);
+        EXPECT_EQ(sink.hosts[0], model->link.HostIP);
+    }
+}
+
+TEST(CommandEncoder, StatusKindIsZeroDuringTheStartUpCheck) {
+    auto model = AdminModel();
+    RecordingSink sink;
+    CommandSender sender(*model, sink);
+    bool initial = true;
+    sender.SetInitialCheckRunning([&] { return initial; });
+    sender.SendRouterCommand(CmdQueryStatus);
+    initial = false;
+    sender.SendRouterCommand(CmdQueryStatus);
+    ASSERT_EQ(sink.sent.size(), 2u);
+    EXPECT_EQ(sink.sent[0][protocol::PayloadOffset], '0');
+    EXPECT_EQ(sink.sent[1][protocol::PayloadOffset], '2');
+}
+
+TEST(CommandEncoder, PageValuesAreInTheModelAfterTheSend) {
+    auto model = AdminModel();
+    RecordingSink sink;
+    CommandSender sender(*model, sink);
+    auto page = WirelessPage();
+    page.encryptionPolicyIndex = 0;
+    page.keyFormatIndex = 1;
+    page.keyLengthASCIIIndex = 1;
+    page.encryptionMethodIndex = 2;
+    page.keys = {"abcdefghijklm", "", "", ""};
+    page.keyNoIndex = 0;
+    WirelessPageUpdate update;
+    ASSERT_EQ(sender.SendRouterCommand(page, &update), SendStatus::Sent);
+
+    const RouterSettingsImage& s = model->settings;
+    EXPECT_EQ(s.SSID, "home");
+    EXPECT_EQ(s.ChannelNo, 6);
+    EXPECT_EQ(s.d11g_mode, MixedBG);
+    EXPECT_EQ(s.Wireless, OnFlag);
+    EXPECT_EQ(s.WirelessSecurity, SecurityWEP);
+    EXPECT_EQ(s.WEPEncryptionMethod, WEPAscii13);
+    EXPECT_EQ(s.WEPKey1, "abcdefghijklm");
+    EXPECT_EQ(s.WEPDefaultKey, 1);
+    EXPECT_EQ(update.enableWEP, true);
+    EXPECT_EQ(update.encryptionMethodIndex, WEPAscii13);
+
+    ASSERT_EQ(sender.SendRouterCommand(PortForwardingPageValues{true, "42"}), SendStatus::Sent);
+    EXPECT_EQ(model->settings.DMZ, CharOn);
+    EXPECT_EQ(model->settings.DMZAddr, "42");
+
+    AddMAC(*model, "00:11:22:33:44:55");
+    ASSERT_EQ(sender.SendRouterCommand(MACAccessPageValues{true, 0}), SendStatus::Sent);
+    EXPECT_EQ(model->settings.MACAccessControl, MACGrantOn);
+    EXPECT_EQ(model->settings.MACList, "00:11:22:33:44:55");
+}
+
+TEST(CommandEncoder, MACAccessWithNoRuleTurnsTheModeOffWhateverTheBoxSays) {
+    auto model = AdminModel();
+    model->settings.MACAccessControl = MACDenyOn;
+    model->settings.MACList = "00:11:22:33:44:55";
+    RecordingSink sink;
+    CommandSender sender(*model, sink);
+    ASSERT_EQ(sender.SendRouterCommand(MACAccessPageValues{true, 1}), SendStatus::Sent);
+    EXPECT_EQ(model->settings.MACAccessControl, OffFlag);
+    EXPECT_EQ(model->settings.MACList, "00:11:22:33:44:55");
+}
+
+TEST(CommandSender, QueriesArmTheirReplyAndTouchTheLinkState) {
+    auto model = AdminModel();
+    LinkState& link = model->link;
+    link.ReplyGuard.fill(GuardParsed);
+    link.ReplyReceivedFlag.fill(1);
+    link.InternetUp = 1;
+    link.RouterReachable = 1;
+    RecordingSink sink;
+    CommandSender sender(*model, sink);
+
+    sender.SendRouterCommand(CmdQueryWireless);
+    EXPECT_EQ(*link.guardOf(ReplyWireless), GuardArmed);
+    EXPECT_EQ(*link.receivedFlagOf(ReplyWireless), 0);
+    EXPECT_EQ(*link.guardOf(ReplyStatus), GuardParsed); // others untouched
+
+    sender.SendRouterCommand(CmdQueryClients);
+    EXPECT_EQ(*link.guardOf(ReplyClients), GuardArmed);
+    EXPECT_EQ(*link.receivedFlagOf(ReplyClients), 1); // not cleared by the sender
+    EXPECT_EQ(link.RouterReachable, 0);
+
+    sender.SendRouterCommand(CmdQueryInternet);
+    EXPECT_EQ(*link.receivedFlagOf(ReplyInternet), 0);
+    EXPECT_EQ(link.InternetUp, 0);
+
+    sender.SendRouterCommand(CmdSetReservedAddresses);
+    EXPECT_EQ(*link.receivedFlagOf(ReplyReservedAddresses), 0);
+}
+
+TEST(CommandSender, AFailedSendIsReportedAndSetsLinkProblem) {
+    auto model = AdminModel();
+    RecordingSink sink;
+    sink.succeed = false;
+    CommandSender sender(*model, sink);
+    EXPECT_EQ(sender.SendRouterCommand(PortForwardingPageValues{true, "5"}), SendStatus::SendFailed);
+    EXPECT_EQ(model->link.LinkProblem, 1);
+    EXPECT_EQ(model->settings.DMZAddr, "5"); // the model holds what was to be sent
+    sink.succeed = true;
+    sender.SendRouterCommand(CmdQueryStatus);
+    EXPECT_EQ(sink.sent.back()[protocol::PayloadOffset], '0');
+    EXPECT_EQ(model->link.LinkProblem, 1); // cleared only by the connection monitor
+}
+
+TEST(CommandSender, OnlyTheAdministratorMayChangeTheRouter) {
+    struct Host {
+        const char* name;
+        AddressOctets host;
+        AddressOctets admin;
+    };
+    for (const Host& h : {Host{"another host is administrator", {192, 0, 2, 10}, {192, 0, 2, 99}},
+                          Host{"no address of our own", {0, 0, 0, 0}, {0, 0, 0, 0}}}) {
+        SCOPED_TRACE(h.name);
+        auto model = AdminModel();
+        model->link.HostIP = ToNetworkAddress(h.host);
+        model->settings.AdminIP = ToNetworkAddress(h.admin);
+        model->settings.DMZAddr = "1";
+        RecordingSink sink;
+        CommandSender sender(*model, sink);
+        for (CommandCode code : {CmdSetParentalURLs, CmdSetPassword, CmdSetBasicSettings,
+                                 CmdSetReservedAddresses, CmdCommit, CmdFactoryReset})
+            EXPECT_EQ(sender.SendRouterCommand(code), SendStatus::NotAdministrator) << int(code);
+        EXPECT_EQ(sender.SendRouterCommand(WirelessPage()), SendStatus::NotAdministrator);
+        EXPECT_EQ(sender.SendRouterCommand(RemoteAccessPageValues{}), SendStatus::NotAdministrator);
+        EXPECT_EQ(sender.SendRouterCommand(MACAccessPageValues{}), SendStatus::NotAdministrator);
+        EXPECT_EQ(sender.SendRouterCommand(PortForwardingPageValues{true, "9"}),
+                  SendStatus::NotAdministrator);
+        EXPECT_EQ(sender.SendRouterCommand(ParentalPageValues{}), SendStatus::NotAdministrator);
+        EXPECT_TRUE(sink.sent.empty());
+        EXPECT_EQ(model->settings.DMZAddr, "1");
+
+        EXPECT_EQ(sender.SendRouterCommand(CmdQueryStatus), SendStatus::Sent); // looking is allowed
+    }
+
+    auto model = AdminModel();
+    model->link.HostIP = 0;
+    RecordingSink sink;
+    CommandSender sender(*model, sink);
+    EXPECT_EQ(sender.SendRouterCommand(CmdReleaseAdmin), SendStatus::NotAdministrator);
+    EXPECT_TRUE(sink.sent.empty());
+}
+
+TEST(CommandSender, WhatDoesNotFitIsRefusedWithTheModelUntouched) {
+    struct Oversize {
+        const char* name;
+        std::function<void(RouterModel&)> prepare;
+        std::function<SendStatus(CommandSender&)> send;
+        SendStatus expected;
+    };
+    const std::string longURL(256, 'u');
+    const std::vector<Oversize> cases = {
+        {"port forwarding list over 1023 characters",
+         [](RouterModel& m) {
+             for (int i = 0; i < 20; ++i)
+                 AddPortForwarding(m, std::string(31, 'd'), "65535-65535", "192.168.100.100");
+         },
+         [](CommandSender& s) {
+             return s.SendRouterCommand(PortForwardingPageValues{true, "9"});
+         },
+         SendStatus::ListTooLong},
+        {"URL list over 255 characters",
+         [&](RouterModel& m) {
+             SetParental(m, 0, 0, {192, 0, 2, 3}, longURL);
+         },
+         [](CommandSender& s) { return s.SendRouterCommand(CmdSetParentalURLs); }, SendStatus::URLTooLong},
+        {"URL lists over one datagram",
+         [](RouterModel& m) {
+             for (std::uint8_t i = 0; i < 20; ++i)
+                 SetParental(m, i, i, {192, 0, 2, i + 1}, std::string(200, 'u'));
+         },
+         [](CommandSender& s) { return s.SendRouterCommand(CmdSetParentalURLs); },
+         SendStatus::DatagramTooLarge},
+        {"SSID over 32 characters", nullptr,
+         [](CommandSender& s) {
+             auto page = WirelessPage();
+             page.ssid = std::string(33, 's');
+             return s.SendRouterCommand(page);
+         },
+         SendStatus::TextDoesNotFit},
+        {"DMZ address over 3 digits", nullptr,
+         [](CommandSender& s) {
+             return s.SendRouterCommand(PortForwardingPageValues{true, "1000"});
+         },
+         SendStatus::TextDoesNotFit},
+        {"page command without page values", nullptr,
+         [](CommandSender& s) { return s.SendRouterCommand(CmdSetWireless); }, SendStatus::NeedsPageValues},
+    };
+    for (const Oversize& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto model = AdminModel();
+        if (c.prepare)
+            c.prepare(*model);
+        model->settings.DMZ = CharOff;
+        model->settings.SSID = "before";
+        RecordingSink sink;
+        CommandSender sender(*model, sink);
+        EXPECT_EQ(c.send(sender), c.expected);
+        EXPECT_TRUE(sink.sent.empty());
+        EXPECT_EQ(model->settings.DMZ, CharOff);
+        EXPECT_EQ(model->settings.SSID, "before");
+        EXPECT_TRUE(model->settings.PortForwarding.empty());
+        EXPECT_EQ(model->link.LinkProblem, 0);
+    }
+}
+
+class FirmwareCommands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        image = std::filesystem::temp_directory_path() / ("mw-link-image-" + std::to_string(getpid()));
+        sender.SetFirmwareImagePath(image);
+    }
+    void TearDown() override { std::filesystem::remove(image); }
+
+    std::unique_ptr<RouterModel> model = AdminModel();
+    RecordingSink sink;
+    CommandSender sender{*model, sink};
+    std::filesystem::path image;
+};
+
+TEST_F(FirmwareCommands, AnnounceCarriesTheImageSize) {
+    std::ofstream(image, std::ios::binary) << std::string(5000, 'x');
+    ASSERT_EQ(sender.SendRouterCommand(CmdFirmwareAnnounce), SendStatus::Sent);
+    EXPECT_EQ(sink.sent.back(), Command(35, "\x04"
+                                            "5000"));
+    EXPECT_EQ(model->link.FirmwareImageSize, 5000);
+    EXPECT_TRUE(sender.Handshake().announcePending);
+}
+
+TEST_F(FirmwareCommands, AnnounceWithoutAnImageSendsNothing) {
+    EXPECT_EQ(sender.SendRouterCommand(CmdFirmwareAnnounce), SendStatus::FirmwareImageUnreadable);
+    EXPECT_TRUE(sink.sent.empty());
+    EXPECT_FALSE(sender.Handshake().announcePending);
+}
+
+TEST_F(FirmwareCommands, UploadStartsTheUploadThreadBeforeTheCommand) {
+    EXPECT_EQ(sender.SendRouterCommand(CmdFirmwareUpload), SendStatus::FirmwareUploadUnavailable);
+    EXPECT_TRUE(sink.sent.empty());
+
+    std::size_t sentWhenStarted = 99;
+    sender.SetFirmwareUploadStarter([&] {
+        sentWhenStarted = sink.sent.size();
+        return true;
+    });
+    ASSERT_EQ(sender.SendRouterCommand(CmdFirmwareUpload), SendStatus::Sent);
+    EXPECT_EQ(sentWhenStarted, 0u);
+    EXPECT_EQ(sink.sent.back(), Command(36));
+    EXPECT_TRUE(sender.Handshake().uploadPending);
+}
+
+} // namespace

@@ -1,0 +1,138 @@
+#include "link/ReplyApply.h"
+#include "link/ReplyDecoder.h"
+#include "support/LinkTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::string_literals;
+using namespace linktest;
+
+class NoEffects : public ReplyEffects {
+public:
+    void ShowSettingsSection(int) override {}
+    void UntickParentalControl() override {}
+    void SendFollowUp(CommandCode) override {}
+    void FirmwareUploadDone() override {}
+};
+
+const std::vector<std::uint8_t> ReplyCodes = {11, 12, 13, 14, 15, 16, 17, 18, 19, 33, 35, 36, 42, 118};
+
+// Replies that decode, as starting points for mutation.
+const std::vector<std::string> Seeds = {
+    Reply(33, "1\x22pc1,00:11:22:33:44:aa,192.0.2.20,1"
+              "1\x02"
+              "1700:11:22:33:44:aa"
+              "1\x01"
+              "9192.0.2.5"s),
+    Reply(12, "\x01\x04home\x06\x01\x02\x00\x01"
+              "0\x0A\x01\x01"
+              "6162636465"
+              "6162636465"
+              "6162636465"
+              "6162636465"s),
+    Reply(17, "1\x02"
+              "36Game:0:100-200:192.0.2.5:100-200:UDP1\x09"
+              "192.0.2.7"s),
+    Reply(18, "\x01"
+              "1\x02"
+              "271|192.0.2.7|8:00AM-5:30PM|0"s),
+    Reply(118, "\x03\x01\x01"
+               "5a.com\x02"
+               "11a.com;b.com"s),
+    Reply(16, "\x02\x02"
+              "1700:11:22:33:44:aa"s),
+};
+
+std::string RandomPayload(std::mt19937& random, std::size_t maxLength) {
+    std::uniform_int_distribution<std::size_t> length(0, maxLength);
+    std::uniform_int_distribution<int> byte(0, 255);
+    // Small values and digits are what lengths, marks and counted numbers are made of.
+    std::uniform_int_distribution<int> kind(0, 3);
+    std::string payload(length(random), '\0');
+    for (char& c : payload) {
+        switch (kind(random)) {
+        case 0:
+            c = static_cast<char>(byte(random) % 8);
+            break;
+        case 1:
+            c = static_cast<char>('0' + byte(random) % 10);
+            break;
+        default:
+            c = static_cast<char>(byte(random));
+        }
+    }
+    return payload;
+}
+
+std::string Mutate(std::string datagram, std::mt19937& random) {
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::uniform_int_distribution<int> edits(1, 4);
+    for (int i = edits(random); i > 0; --i) {
+        std::uniform_int_distribution<std::size_t> at(protocol::PayloadOffset, datagram.size());
+        const std::size_t position = at(random);
+        switch (byte(random) % 3) {
+        case 0:
+            if (position < datagram.size())
+                datagram[position] = static_cast<char>(byte(random));
+            break;
+        case 1:
+            datagram.insert(position, 1, static_cast<char>(byte(random) % 32));
+            break;
+        default:
+            datagram.resize(position);
+        }
+    }
+    return datagram;
+}
+
+template <std::size_t N> void ExpectBounded(const FixedText<N>& text) {
+    EXPECT_LE(text.size(), FixedText<N>::MaxLength);
+}
+
+TEST(ReplyDecoderFuzz, AnyDatagramIsDecodedSafely) {
+    std::mt19937 random(20240611);
+    std::uniform_int_distribution<std::size_t> pick(0, 1 << 20);
+    auto model = AdminModel();
+    FirmwareHandshake handshake;
+    NoEffects effects;
+    int applied = 0;
+
+    for (int round = 0; round < 30000; ++round) {
+        std::string datagram;
+        switch (round % 3) {
+        case 0:
+            datagram = RandomPayload(random, 80);
+            break;
+        case 1:
+            datagram = Reply(ReplyCodes[pick(random) % ReplyCodes.size()], RandomPayload(random, 300));
+            break;
+        default:
+            datagram = Mutate(Seeds[pick(random) % Seeds.size()], random);
+        }
+        const auto reply = DecodeReply(Bytes(datagram));
+        if (!reply)
+            continue;
+        model->link.ReplyGuard.fill(GuardArmed);
+        handshake.announcePending = handshake.uploadPending = true;
+        if (ApplyReply(*reply, ToNetworkAddress(RouterLan), *model, handshake, effects) ==
+            ApplyOutcome::Applied)
+            ++applied;
+        // The router may change its own address in a status reply; keep listening to it.
+        model->settings.LanIP = RouterLan;
+    }
+
+    EXPECT_GT(applied, 100); // the generators do reach the apply step
+    EXPECT_LE(model->link.ClientCount, static_cast<int>(TableSlotCount));
+    for (const ParentalRule& rule : model->parental)
+        ExpectBounded(rule.URL);
+    ExpectBounded(model->settings.ScheduleList);
+    ExpectBounded(model->settings.SSID);
+}
+
+} // namespace
