@@ -86,11 +86,11 @@ template <typename Rule> std::optional<std::size_t> DeleteRow(RuleTable<Rule>& t
 // The slots of the rules in use, in row order: what the set commands and the profile send. Rules
 // that no row shows come last, in slot order, so that no rule in use is ever left out.
 template <typename Rule> std::vector<std::size_t> SlotsInRowOrder(const RuleTable<Rule>& table) {
-    std::vector<std::size_t> slots;
+    std::vector<std::size_t> ordered;
     for (std::size_t slot = 0; slot < table.size(); ++slot)
         if (IsInUse(table[slot]))
-            slots.push_back(slot);
-    std::stable_sort(slots.begin(), slots.end(),
+            ordered.push_back(slot);
+    std::stable_sort(ordered.begin(), ordered.end(),
                      [&](std::size_t a, std::size_t b) { return table[a].RowIndex < table[b].RowIndex; });
-    return slots;
+    return ordered;
 }

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+class QWidget;
+struct RouterModel;
+struct MessageCatalogue;
+
+// The MAC half of the Network Access Control page: MAC addresses all granted or all denied, and
+// the switch that turns the control on or off while keeping the list.
+class TMACAccessPage : public QObject {
+public:
+    TMACAccessPage(QWidget* sheet, RouterModel& model, const MessageCatalogue& texts);
+
+    void ShowMACAccess(); // section 16
+    // Empties the MAC half of the model and the page (the access control clearing does both halves).
+    void ClearMACAccess();
+
+    void CBEnableMACControlClick();
+    void LVMACAccessClick();
+
+    QCheckBox* CBEnableMACControl;
+    QLabel* LabelMACControl;
+    QTreeWidget* LVMACAccess;
+    QPushButton* BtnMACAccessRuleAdd;
+    QPushButton* BtnMACAccessRuleEdit;
+    QPushButton* BtnMACAccessRuleDelete;
+    QPushButton* BtnMACAccessDeleteAll;
+    QPushButton* BtnMACAccessRuleRestore;
+    QPushButton* BtnMACAccessRuleApply;
+    // The operating type of the whole list (0 grant, 1 deny, -1 unset); never shown.
+    QComboBox* CBMACRuleType1;
+
+private:
+    void SetMACControlsVisible(bool visible);
+
+    RouterModel& model_;
+    const MessageCatalogue& texts_;
+};

@@ -1,0 +1,25 @@
+#include "admin/AdvancedSettingsPage.h"
+
+#include "pages/PageControls.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+TAdvancedSettingsPage::TAdvancedSettingsPage(QWidget* sheet) {
+    LblLaunchWebUI = page::Label(
+        sheet, "LblLaunchWebUI",
+        QStringLiteral("To configure the advanced settings of the router, please login to the Web UI."),
+        {32, 56, 521, 34});
+    LblLaunchWebUI->setWordWrap(true);
+    LblNote = page::Label(sheet, "LblNote", QStringLiteral("Note:"), {32, 104, 48, 17});
+    QFont noteFont = LblNote->font();
+    noteFont.setBold(true);
+    LblNote->setFont(noteFont);
+    QPalette notePalette = LblNote->palette();
+    notePalette.setColor(QPalette::WindowText, Qt::red);
+    LblNote->setPalette(notePalette);
+    LblNoteDetail =
+        page::Label(sheet, "LblNoteDetail",
+                    QStringLiteral("Most users do not need to adjust these settings."), {84, 104, 469, 17});
+    BtnWebUI = page::Button(sheet, "BtnWebUI", QStringLiteral("Login"), {232, 148, 121, 25});
+}

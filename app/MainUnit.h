@@ -1,0 +1,206 @@
+#pragma once
+
+#include "app/PageIndex.h"
+#include "app/TabTable.h"
+#include "help/HelpWindowId.h"
+#include "link/Protocol.h"
+#include "link/SettingsModel.h"
+#include "platform/SingleInstance.h"
+#include "platform/SupportRegistry.h"
+#include "platform/Tray.h"
+#include "platform/WorkerThread.h"
+#include "text/MessageCatalogue.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class AboutPage;
+class CloseMessageServer;
+class ImageButtonPair;
+class MainPages;
+class PageControl;
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QTimer;
+class SessionEndSignals;
+class TWaitFrm;
+
+// The main window: the program's home for the whole run. It owns the router model, the state
+// flags, the timers, the tray icon and the page control; the pages build their own controls on
+// its tab sheets. Closing it only hides it to the notification area; the program ends through
+// the tray menu's Exit, the end of the session (SIGTERM, SIGHUP) or the private close message.
+class TMainFrm : public QWidget {
+    Q_OBJECT
+public:
+    // What the frame asks of the other parts of the program; each may stay empty until that part
+    // is plugged in, and tests put fakes here.
+    struct Links {
+        std::function<bool(CommandCode code)> SendRouterCommand;
+        std::function<void()> BtnStartDiagnosticsClick;      // starts a check run
+        std::function<void()> BtnDiagnosticsClearClick;      // clears the Diagnostics results
+        std::function<void()> ShowPasswordGate;              // the password gate, shown modally
+        std::function<void()> RefreshNetworkTree;            // the overview's refresh button
+        std::function<void(HelpWindowId id)> ShowHelpWindow; // modeless; an open one is raised
+        std::function<void()> HideAllHelpWindows;
+    };
+
+    // The desktop layers; defaults are the real ones.
+    struct Platform {
+        std::unique_ptr<Tray> tray;         // nullptr: the desktop's notification area
+        SupportRegistry supportRegistry{};  // the support key file
+        std::string runtimeFolder;          // lock and socket folder; empty: the user's own
+        bool catchSessionEndSignals = true; // SIGTERM and SIGHUP end the program
+    };
+
+    enum class StartResult { Running, SecondCopy, Failed };
+    enum class TrayMode { Add, Modify };
+
+    TMainFrm();
+    explicit TMainFrm(Platform platform);
+    ~TMainFrm() override;
+
+    // Start-up: one copy per user, start-up layout, tray icon, flags. On Failed, StartError()
+    // says why in one line.
+    StartResult FormCreate();
+    const std::string& StartError() const { return startError_; }
+    // While the start-up check has not ended, every activation starts a check run.
+    void FormActivate();
+    void FormCloseQuery(bool& canClose);
+    void FormClose();
+
+    // Notification-area icon: image of ImageListNetwork and tip (cut to 127 characters). Modify
+    // changes an icon in place and does nothing while none is shown.
+    void SetTrayIcon(TrayMode mode, int image, const QString& tip);
+    void RemoveTrayIcon();
+    void ShutdownNetworking();
+
+    // Layouts.
+    void LayOutFullWindow(QWidget* panelShownSoFar);
+    void LayOutPanel(QWidget* panel, int width, int height);
+    void ApplyMainWindowShape();
+    // A size of the 96 dpi layout on this screen.
+    static int Scaled(int size);
+
+    // What the window procedure handled on the first platform: session end, the close message,
+    // the tray icon's mouse.
+    void QueryEndSession();
+    void EndSession();
+    void ExternalCloseMessage();
+    void TrayIconRightClick();
+    void TrayIconDoubleClick();
+
+    // Tray menu.
+    void RouterSettings1Click();
+    void MenuItemNetworkOverviewClick();
+    void MenuItemDiagnosticsClick();
+    void MenuItemAboutClick();
+    void MenuItemExitClick();
+
+    // Page control.
+    void PageControl1Change();
+    QWidget* TabSheet(PageIndex page) const;
+    void SetTabs(TrayMenuItem item);
+    // Connects the image buttons to page controls that the pages build later (TreeViewNetwork,
+    // Panel12); call once the pages exist.
+    void AttachPageRestorers();
+    void HideHelpWindows();
+    void ShowHelpWindow(HelpWindowId id);
+    // Shows the window again, restoring it when minimized, and brings it to the front.
+    void ShowAndBringToFront();
+
+    Links links;
+    // The settings model and link state (HostIP, RouterReachable, InternetUp, ReplyGuard, ...).
+    RouterModel Model;
+    MessageCatalogue Messages;
+
+    // State flags. The adapter probe reads InitialCheckRunning and LinkProblem from its thread.
+    std::atomic<std::int32_t> InitialCheckRunning{0};
+    char Authorized = 0;
+    char ModalBusyFlag = 0;
+    char ExitRequested = 0;
+    char SupportKeyPresent = 0;
+    char CoverOnNextCheck = 0;
+    char PeriodicSendPhase = 0;
+    std::atomic<char> LinkProblem{0};
+    std::int32_t MissedReplyCount = 0;
+    char FirmwareCheckSilent = 0;
+    // The window procedure of the full window is in place: the tray icon and the close message act.
+    bool MainWindowProcInstalled = false;
+
+    // Controls of the frame. The three failure and administrator panels are laid out here and
+    // filled by the connection monitor.
+    QLabel* Image1;
+    QFrame* PanelInitialChecking;
+    QLabel* LblStartupChecking;
+    QFrame* PanelInternetFail;
+    QFrame* PanelRouterFail;
+    QFrame* PanelNotAdmin;
+    PageControl* PageControl1;
+    AboutPage* About;
+    QMenu* PopupMenuTrayIcon;
+    QAction* RouterSettings1;
+    QAction* MenuItemNetworkOverview;
+    QAction* MenuItemDiagnostics;
+    QAction* MenuItemAbout;
+    QAction* MenuItemExit;
+
+    // The main window's six timers; their handlers belong to the monitor, pages and firmware.
+    QTimer* RefreshTimer;
+    QTimer* InternetConnectivityCheckingTimer;
+    QTimer* LANConnectivityCheckTimer;
+    QTimer* WirelessConnectivityCheckTimer;
+    QTimer* FirmwareUpdateCheckTimer;
+    QTimer* PeriodicNetworkCheckingTimer;
+
+    // Workers, owned here and joined when the program ends.
+    std::unique_ptr<WorkerThread> ReceiveThread;
+    std::unique_ptr<WorkerThread> PendingThread;
+    std::unique_ptr<WorkerThread> UpgradeThread;
+
+    // The settings pages, built on the tab sheets (ShowSettingsSection and the Clear operations).
+    std::unique_ptr<MainPages> Pages;
+
+    // The wait dialog, made after this window by the program entry; not owned.
+    TWaitFrm* WaitFrm = nullptr;
+
+    Tray& TrayIcon() const { return *tray_; }
+
+signals:
+    // The main window was closed for good: the program ends.
+    void ProgramEnded();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void BuildImageButtons();
+    void LoadTexts();
+    void SetWindowButtons(bool systemMenu);
+    void CentreOnDesktop();
+    // Hides the window to the notification area, or minimizes it when the desktop has none.
+    void GoToTray();
+    bool CheckRunInProgress() const;
+    void ShowPageFromTray(PageIndex page, TrayMenuItem item);
+    void JoinWorkers();
+
+    std::unique_ptr<Tray> tray_;
+    SupportRegistry supportRegistry_;
+    std::string runtimeFolder_;
+    bool catchSessionEndSignals_;
+    SingleInstance singleInstance_;
+    std::unique_ptr<CloseMessageServer> closeMessageServer_;
+    std::unique_ptr<SessionEndSignals> sessionEndSignals_;
+    std::vector<ImageButtonPair*> imageButtons_;
+    bool minimizedAsTray_ = false;
+    std::string startError_;
+};

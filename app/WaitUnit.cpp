@@ -1,0 +1,81 @@
+#include "app/WaitUnit.h"
+
+#include "app/MainUnit.h"
+#include "app/TextLoader.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QTimer>
+
+TWaitFrm::TWaitFrm(TMainFrm& mainFrm)
+    : QDialog(&mainFrm,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
+      mainFrm_(mainFrm) {
+    setObjectName(QStringLiteral("WaitFrm"));
+    setWindowTitle(QStringLiteral("Processing.."));
+    setModal(true);
+    setFixedSize(TMainFrm::Scaled(562), TMainFrm::Scaled(115));
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameShape(QFrame::StyledPanel);
+    Panel1->setGeometry(12, 12, 537, 65);
+    LblProcessing = new QLabel(Panel1);
+    LblProcessing->setObjectName(QStringLiteral("LblProcessing"));
+    LblProcessing->setTextFormat(Qt::PlainText);
+    LblProcessing->setAlignment(Qt::AlignCenter);
+    LblProcessing->setWordWrap(true);
+    LblProcessing->setGeometry(4, 4, 529, 57);
+    LblProcessing->setText(QStringLiteral(
+        "Vorp Skylantern 4700 Meshwright is processing your requests and updating, please wait.."));
+
+    WaitTimer = new QTimer(this);
+    WaitTimer->setObjectName(QStringLiteral("WaitTimer"));
+    WaitTimer->setInterval(kFirstWaitMs);
+    connect(WaitTimer, &QTimer::timeout, this, &TWaitFrm::WaitTimerTimer);
+
+    FormCreate();
+}
+
+void TWaitFrm::FormCreate() {
+    TextTable table;
+    table.Caption("_WaitFrmCaption", this).Caption("_LblProcessingCaption", LblProcessing);
+    LoadWindowTexts(*this, table);
+}
+
+void TWaitFrm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame(QPoint(), size());
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+        FormShow();
+    }
+}
+
+void TWaitFrm::FormShow() {
+    mainFrm_.ModalBusyFlag = 1;
+    mainFrm_.FirmwareUpdateCheckTimer->stop();
+    WaitTimer->start();
+}
+
+void TWaitFrm::WaitTimerTimer() {
+    mainFrm_.ModalBusyFlag = 0;
+    WaitTimer->stop();
+    WaitTimer->setInterval(kLaterWaitMs);
+    closingByTimer_ = true;
+    done(QDialog::Accepted);
+    closingByTimer_ = false;
+}
+
+void TWaitFrm::closeEvent(QCloseEvent* event) {
+    // Only the timer ends the wait; the window manager's close is ignored.
+    if (!closingByTimer_) {
+        event->ignore();
+    }
+}

@@ -1,0 +1,118 @@
+#include "pages/GamingPage.h"
+
+#include "pages/DisplayText.h"
+#include "pages/EditPermission.h"
+#include "pages/PageControls.h"
+#include "pages/RuleListView.h"
+#include "text/MessageCatalogue.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+// First three octets of the LAN address, each followed by ".": the DMZ host's network.
+QString DMZPrefix(const AddressOctets& lan) {
+    return QStringLiteral("%1.%2.%3.").arg(lan[0]).arg(lan[1]).arg(lan[2]);
+}
+
+} // namespace
+
+TGamingPage::TGamingPage(QWidget* sheet, RouterModel& model, const MessageCatalogue& /*texts*/)
+    : model_(model) {
+    GroupBox4 = page::Group(sheet, "GroupBox4", QString(), {8, 8, 569, 313});
+    CBDMZEnable =
+        page::CheckBox(GroupBox4, "CBDMZEnable", QStringLiteral("Enable DMZ Host."), {16, 24, 545, 17});
+    LblDMZIP = page::Label(GroupBox4, "LblDMZIP", QStringLiteral("DMZ IP Address:"), {34, 49, 135, 17});
+    // Right-aligned against the edit, wide enough for "255.255.255.".
+    LblDMZIPPrefix = page::Label(GroupBox4, "LblDMZIPPrefix", QStringLiteral("192.168.2."), {128, 49, 95, 17},
+                                 Qt::AlignRight | Qt::AlignVCenter);
+    // The DMZ host's last octet: at most three digits.
+    EditDMZAddr = page::Edit(GroupBox4, "EditDMZAddr", {228, 46, 34, 21}, 3);
+    page::SetVisible({LblDMZIP, LblDMZIPPrefix, EditDMZAddr}, false);
+
+    LblPortForwardingSettings = page::Label(GroupBox4, "LblPortForwardingSettings",
+                                            QStringLiteral("Port Forwarding Settings:"), {16, 88, 529, 17});
+    LVGaming = page::ReportList(GroupBox4, "LVGaming", {16, 112, 537, 95},
+                                {{QStringLiteral("Game Description"), 100},
+                                 {QStringLiteral("Computer IP"), 90},
+                                 {QStringLiteral("Protocol Type"), 80},
+                                 {QStringLiteral("Incoming Port No."), 100},
+                                 {QStringLiteral("Outgoing Port No."), 100},
+                                 {QStringLiteral("State"), 46}});
+    rulelist::AppendRow(LVGaming, {QStringLiteral("*")});
+
+    BtnGamingNew = page::Button(GroupBox4, "BtnGamingNew", QStringLiteral("Add"), {112, 216, 99, 21});
+    BtnGamingEdit = page::Button(GroupBox4, "BtnGamingEdit", QStringLiteral("Edit"), {224, 216, 99, 21});
+    BtnGamingDelete =
+        page::Button(GroupBox4, "BtnGamingDelete", QStringLiteral("Delete"), {336, 216, 99, 21});
+    BtnGamingDeleteAll =
+        page::Button(GroupBox4, "BtnGamingDeleteAll", QStringLiteral("Delete All"), {448, 216, 99, 21});
+    BtnGamingApply = page::Button(GroupBox4, "BtnGamingApply", QStringLiteral("Apply"), {336, 271, 99, 26});
+    BtnGamingRestore =
+        page::Button(GroupBox4, "BtnGamingRestore", QStringLiteral("Restore"), {448, 272, 97, 25});
+    page::SetTabOrder({CBDMZEnable, EditDMZAddr, BtnGamingApply, LVGaming, BtnGamingDeleteAll, BtnGamingNew,
+                       BtnGamingEdit, BtnGamingDelete, BtnGamingRestore});
+
+    connect(CBDMZEnable, &QCheckBox::toggled, this, [this] { CBDMZEnableClick(); });
+    connect(LVGaming, &QTreeWidget::itemSelectionChanged, this, [this] { LVGamingClick(); });
+}
+
+void TGamingPage::LVGamingClick() {
+    rulelist::SetRowButtons(MayEditRouter(model_), CountInUse(model_.portForwarding) > 0,
+                            rulelist::SelectedRow(LVGaming) >= 0, BtnGamingDeleteAll, BtnGamingEdit,
+                            BtnGamingDelete);
+}
+
+void TGamingPage::CBDMZEnableClick() {
+    if (CBDMZEnable->isChecked()) {
+        LblDMZIP->show();
+        LblDMZIPPrefix->setText(DMZPrefix(model_.settings.LanIP));
+        page::SetVisible({LblDMZIPPrefix, EditDMZAddr}, true);
+    } else {
+        page::SetVisible({LblDMZIP, LblDMZIPPrefix, EditDMZAddr}, false);
+    }
+}
+
+void TGamingPage::ShowPortForwarding() {
+    rulelist::ListRules(LVGaming, model_.portForwarding, [](const PortForwardingRule& rule) {
+        return QStringList{display::FromRouterText(rule.Description),
+                           display::FromRouterText(rule.IP),
+                           display::FromRouterText(rule.Protocol),
+                           display::PortRangeText(rule.IncomingPorts.view()),
+                           display::PortRangeText(rule.OutgoingPorts.view()),
+                           rule.State == RuleOff ? QStringLiteral("Disabled") : QStringLiteral("Enabled")};
+    });
+    rulelist::ClearSelection(LVGaming);
+    rulelist::SetRowButtons(MayEditRouter(model_), LVGaming->topLevelItemCount() > 0, false,
+                            BtnGamingDeleteAll, BtnGamingEdit, BtnGamingDelete);
+
+    const auto& s = model_.settings;
+    EditDMZAddr->setText(display::FromRouterText(s.DMZAddr));
+    if (s.DMZ == CharOn) {
+        CBDMZEnable->setChecked(true);
+        LblDMZIP->show();
+        LblDMZIPPrefix->setText(DMZPrefix(s.LanIP));
+        page::SetVisible({LblDMZIPPrefix, EditDMZAddr}, true);
+    } else {
+        CBDMZEnable->setChecked(false);
+        page::SetVisible({LblDMZIP, LblDMZIPPrefix, EditDMZAddr}, false);
+    }
+}
+
+void TGamingPage::ClearPortForwarding() {
+    auto& s = model_.settings;
+    s.PortForwarding.clear();
+    s.DMZ = 0;
+    s.DMZAddr.clear();
+    rulelist::EmptyTable(model_.portForwarding);
+
+    rulelist::LeavePlaceholderRow(LVGaming);
+    EditDMZAddr->clear();
+    CBDMZEnable->setChecked(false);
+    page::SetVisible({LblDMZIP, LblDMZIPPrefix, EditDMZAddr}, false);
+}

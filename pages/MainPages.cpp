@@ -1,0 +1,81 @@
+#include "pages/MainPages.h"
+
+#include "access/MACAccessPage.h"
+#include "access/ParentalPage.h"
+#include "admin/AdministrationPage.h"
+#include "admin/AdvancedSettingsPage.h"
+#include "link/SettingsModel.h"
+#include "pages/GamingPage.h"
+#include "pages/NetworkOverviewPage.h"
+#include "pages/RemoteAccessPage.h"
+#include "pages/WirelessPage.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+MainPages::MainPages(const Sheets& sheets, RouterModel& model, const MessageCatalogue& texts)
+    : overview_(std::make_unique<TNetworkOverviewPage>(sheets.networkOverview, model, texts)),
+      wireless_(std::make_unique<TWirelessPage>(sheets.wireless, model, texts)),
+      parental_(std::make_unique<TParentalPage>(sheets.networkAccessControl, model, texts)),
+      macAccess_(std::make_unique<TMACAccessPage>(sheets.networkAccessControl, model, texts)),
+      gaming_(std::make_unique<TGamingPage>(sheets.gaming, model, texts)),
+      remoteAccess_(std::make_unique<TRemoteAccessPage>(sheets.remoteAccess, model, texts)),
+      administration_(std::make_unique<TAdministrationPage>(sheets.administration)),
+      advanced_(std::make_unique<TAdvancedSettingsPage>(sheets.advancedSettings)) {
+    // Labels that more than one section writes.
+    overview_->BtnFWUpgrade = administration_->BtnFWUpgrade;
+    overview_->LblFirmwareVersion = administration_->LblFirmwareVersion;
+    wireless_->LblRTDeviceNameValue = overview_->LblRTDeviceNameValue;
+    wireless_->LblRTWEPValue = overview_->LblRTWEPValue;
+}
+
+MainPages::~MainPages() = default;
+
+void MainPages::ShowSettingsSection(int code) {
+    switch (code) {
+    case ReplyStatus:
+        overview_->ShowRouterInformation();
+        break;
+    case ReplyWireless:
+        wireless_->ShowWirelessSettings();
+        break;
+    case ReplyRemoteAccess:
+        remoteAccess_->ShowRemoteAccess();
+        break;
+    case ReplyMACAccess:
+        macAccess_->ShowMACAccess();
+        break;
+    case ReplyPortForwarding:
+        gaming_->ShowPortForwarding();
+        break;
+    case ReplyClients:
+        overview_->ShowNetworkTree();
+        break;
+    case ReplyParentalURLs:
+        parental_->ShowParentalControl();
+        break;
+    default:
+        break;
+    }
+}
+
+void MainPages::ClearRouterStatus() {
+    overview_->ClearRouterStatus();
+}
+
+void MainPages::ClearWirelessSettings() {
+    wireless_->ClearWirelessSettings();
+}
+
+void MainPages::ClearAccessControl() {
+    macAccess_->ClearMACAccess();
+    parental_->ClearParentalControl();
+}
+
+void MainPages::ClearPortForwarding() {
+    gaming_->ClearPortForwarding();
+}
+
+void MainPages::ClearRemoteAccess() {
+    remoteAccess_->ClearRemoteAccess();
+}

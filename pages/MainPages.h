@@ -1,0 +1,68 @@
+#pragma once
+
+#include <memory>
+
+class QWidget;
+class TNetworkOverviewPage;
+class TWirelessPage;
+class TParentalPage;
+class TMACAccessPage;
+class TGamingPage;
+class TRemoteAccessPage;
+class TAdministrationPage;
+class TAdvancedSettingsPage;
+struct RouterModel;
+struct MessageCatalogue;
+
+// The settings pages of the main window, built on the page control's tab sheets. The model
+// reaches them only through ShowSettingsSection; the Clear operations empty a section of the
+// model and its page before each check.
+class MainPages {
+public:
+    // The tab sheets the pages are built on; the Diagnostics and About sheets are not ours.
+    struct Sheets {
+        QWidget* networkOverview;
+        QWidget* wireless;
+        QWidget* networkAccessControl;
+        QWidget* gaming;
+        QWidget* remoteAccess;
+        QWidget* administration;
+        QWidget* advancedSettings;
+    };
+
+    // model and texts must outlive the pages.
+    MainPages(const Sheets& sheets, RouterModel& model, const MessageCatalogue& texts);
+    ~MainPages();
+    MainPages(const MainPages&) = delete;
+    MainPages& operator=(const MainPages&) = delete;
+
+    // Copies one section of the model into its page: 11 router panel, 12 wireless, 15 remote
+    // access, 16 MAC access, 17 port forwarding, 33 network tree, 118 parental control. Any other
+    // code does nothing.
+    void ShowSettingsSection(int code);
+
+    void ClearRouterStatus();
+    void ClearWirelessSettings();
+    void ClearAccessControl();
+    void ClearPortForwarding();
+    void ClearRemoteAccess();
+
+    TNetworkOverviewPage& NetworkOverview() { return *overview_; }
+    TWirelessPage& Wireless() { return *wireless_; }
+    TParentalPage& Parental() { return *parental_; }
+    TMACAccessPage& MACAccess() { return *macAccess_; }
+    TGamingPage& Gaming() { return *gaming_; }
+    TRemoteAccessPage& RemoteAccess() { return *remoteAccess_; }
+    TAdministrationPage& Administration() { return *administration_; }
+    TAdvancedSettingsPage& AdvancedSettings() { return *advanced_; }
+
+private:
+    std::unique_ptr<TNetworkOverviewPage> overview_;
+    std::unique_ptr<TWirelessPage> wireless_;
+    std::unique_ptr<TParentalPage> parental_;
+    std::unique_ptr<TMACAccessPage> macAccess_;
+    std::unique_ptr<TGamingPage> gaming_;
+    std::unique_ptr<TRemoteAccessPage> remoteAccess_;
+    std::unique_ptr<TAdministrationPage> administration_;
+    std::unique_ptr<TAdvancedSettingsPage> advanced_;
+};

@@ -1,0 +1,93 @@
+#include "pages/RemoteAccessPage.h"
+
+#include "link/SettingsModel.h"
+#include "pages/PageControls.h"
+#include "text/MessageCatalogue.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+TRemoteAccessPage::TRemoteAccessPage(QWidget* sheet, RouterModel& model, const MessageCatalogue& /*texts*/)
+    : model_(model) {
+    GroupBox3 = page::Group(sheet, "GroupBox3", QString(), {8, 8, 569, 313});
+    CBAllowRemote =
+        page::CheckBox(GroupBox3, "CBAllowRemote",
+                       QStringLiteral("Allow remote user to configure the device."), {56, 32, 497, 17});
+    LblRemoteIP =
+        page::Label(GroupBox3, "LblRemoteIP", QStringLiteral("Remote administration host's IP address:"),
+                    {8, 64, 279, 17}, Qt::AlignRight | Qt::AlignVCenter);
+    EditRemoteIP0 = page::Edit(GroupBox3, "EditRemoteIP0", {296, 61, 33, 24}, 3);
+    EditRemoteIP1 = page::Edit(GroupBox3, "EditRemoteIP1", {344, 61, 33, 24}, 3);
+    EditRemoteIP2 = page::Edit(GroupBox3, "EditRemoteIP2", {392, 61, 33, 24}, 3);
+    EditRemoteIP3 = page::Edit(GroupBox3, "EditRemoteIP3", {440, 61, 33, 24}, 3);
+    QFont dotFont(QStringLiteral("MS Gothic"));
+    dotFont.setPixelSize(16);
+    LblIPDot1 = page::Label(GroupBox3, "LblIPDot1", QStringLiteral("."), {333, 61, 9, 24});
+    LblIPDot2 = page::Label(GroupBox3, "LblIPDot2", QStringLiteral("."), {381, 61, 9, 24});
+    LblIPDot3 = page::Label(GroupBox3, "LblIPDot3", QStringLiteral("."), {429, 61, 9, 24});
+    for (auto* dot : {LblIPDot1, LblIPDot2, LblIPDot3}) {
+        dot->setFont(dotFont);
+    }
+    LblRemotePortNo = page::Label(GroupBox3, "LblRemotePortNo", QStringLiteral("HTTP port number:"),
+                                  {96, 96, 191, 17}, Qt::AlignRight | Qt::AlignVCenter);
+    EditRemoteAccessPort = page::Edit(GroupBox3, "EditRemoteAccessPort", {296, 93, 57, 24});
+    CBAllowRemotePing =
+        page::CheckBox(GroupBox3, "CBAllowRemotePing",
+                       QStringLiteral("Allow remote user to ping the device."), {56, 128, 505, 17});
+    // Carries the router's UPnP setting through unchanged; never shown.
+    CBEnableUPnP = page::CheckBox(GroupBox3, "CBEnableUPnP", QStringLiteral("Enable UPnP function."),
+                                  {56, 168, 505, 17});
+    CBEnableUPnP->hide();
+    BtnRemoteAccessApply =
+        page::Button(GroupBox3, "BtnRemoteAccessApply", QStringLiteral("Apply"), {336, 272, 99, 25});
+    BtnRemoreAccessRestore =
+        page::Button(GroupBox3, "BtnRemoreAccessRestore", QStringLiteral("Restore"), {448, 272, 99, 25});
+    page::SetTabOrder({CBAllowRemote, EditRemoteIP0, EditRemoteIP1, EditRemoteIP2, EditRemoteIP3,
+                       EditRemoteAccessPort, CBAllowRemotePing, CBEnableUPnP, BtnRemoteAccessApply,
+                       BtnRemoreAccessRestore});
+
+    connect(CBAllowRemote, &QCheckBox::toggled, this, [this] { CBAllowRemoteClick(); });
+}
+
+void TRemoteAccessPage::SetAddressControlsVisible(bool visible) {
+    page::SetVisible({LblRemoteIP, EditRemoteIP0, EditRemoteIP1, EditRemoteIP2, EditRemoteIP3, LblIPDot1,
+                      LblIPDot2, LblIPDot3, LblRemotePortNo, EditRemoteAccessPort},
+                     visible);
+}
+
+void TRemoteAccessPage::CBAllowRemoteClick() {
+    SetAddressControlsVisible(CBAllowRemote->isChecked());
+}
+
+void TRemoteAccessPage::ShowRemoteAccess() {
+    const auto& s = model_.settings;
+    CBAllowRemote->setChecked(s.RemoteAccess == OnFlag);
+    EditRemoteIP3->setText(QString::number(s.RemoteIP[3]));
+    EditRemoteIP2->setText(QString::number(s.RemoteIP[2]));
+    EditRemoteIP1->setText(QString::number(s.RemoteIP[1]));
+    EditRemoteIP0->setText(QString::number(s.RemoteIP[0]));
+    EditRemoteAccessPort->setText(QString::number(s.RemotePort));
+    CBAllowRemotePing->setChecked(s.RemotePing != OnFlag);
+    CBEnableUPnP->setChecked(s.UPnP == OnFlag);
+    SetAddressControlsVisible(CBAllowRemote->isChecked());
+}
+
+void TRemoteAccessPage::ClearRemoteAccess() {
+    auto& s = model_.settings;
+    s.RemoteAccess = 0;
+    s.RemoteIP[0] = 0;
+    s.RemotePort = 0;
+    s.RemotePing = 0;
+    s.UPnP = 0;
+
+    for (auto* box : {CBAllowRemote, CBAllowRemotePing, CBEnableUPnP}) {
+        box->setChecked(false);
+    }
+    for (auto* edit : {EditRemoteIP0, EditRemoteIP1, EditRemoteIP2, EditRemoteIP3, EditRemoteAccessPort}) {
+        edit->clear();
+    }
+    SetAddressControlsVisible(false);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QObject>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+struct RouterModel;
+struct MessageCatalogue;
+
+// Remote Access: remote administration from one host and port, and the answer to WAN pings.
+class TRemoteAccessPage : public QObject {
+public:
+    TRemoteAccessPage(QWidget* sheet, RouterModel& model, const MessageCatalogue& texts);
+
+    void ShowRemoteAccess(); // section 15
+    void ClearRemoteAccess();
+
+    void CBAllowRemoteClick();
+
+    QGroupBox* GroupBox3;
+    QCheckBox* CBAllowRemote;
+    QLabel* LblRemoteIP;
+    QLineEdit* EditRemoteIP0;
+    QLineEdit* EditRemoteIP1;
+    QLineEdit* EditRemoteIP2;
+    QLineEdit* EditRemoteIP3;
+    QLabel* LblIPDot1;
+    QLabel* LblIPDot2;
+    QLabel* LblIPDot3;
+    QLabel* LblRemotePortNo;
+    QLineEdit* EditRemoteAccessPort;
+    QCheckBox* CBAllowRemotePing;
+    QCheckBox* CBEnableUPnP;
+    QPushButton* BtnRemoteAccessApply;
+    QPushButton* BtnRemoreAccessRestore;
+
+private:
+    // The remote host's address and port controls, shown exactly while remote access is ticked.
+    void SetAddressControlsVisible(bool visible);
+
+    RouterModel& model_;
+};

@@ -1,0 +1,362 @@
+#include "pages/WirelessPage.h"
+
+#include "link/SettingsModel.h"
+#include "pages/DisplayText.h"
+#include "pages/PageControls.h"
+#include "text/MessageCatalogue.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+#include <cstdint>
+
+namespace {
+
+// Item indexes of the lists whose order carries meaning.
+constexpr int PolicyWEP = 0;
+constexpr int PolicyWPA = 1;
+constexpr int KeyFormatHex = 0;
+constexpr int KeyFormatASCII = 1;
+constexpr int WPAKeyFormatASCII = 0;
+constexpr int WPAKeyFormatHex = 1;
+constexpr int WPATKIP = 0;
+constexpr int WPAAES = 1;
+constexpr int NetworkModeMixed = 0;
+constexpr int NetworkModeGOnly = 1;
+
+constexpr int HexPassphraseLength = 64;
+
+bool IsHexText(const QString& text) {
+    for (QChar c : text) {
+        if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+              (c >= QLatin1Char('a') && c <= QLatin1Char('f')) ||
+              (c >= QLatin1Char('A') && c <= QLatin1Char('F')))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QStringList Numbers(int from, int to) {
+    QStringList items;
+    for (int n = from; n <= to; ++n) {
+        items << QString::number(n);
+    }
+    return items;
+}
+
+constexpr int LabelLeft = 16;
+constexpr int FieldLeft = 176;
+
+} // namespace
+
+TWirelessPage::TWirelessPage(QWidget* sheet, RouterModel& model, const MessageCatalogue& texts)
+    : model_(model), texts_(texts) {
+    LblSSID = page::Label(sheet, "LblSSID", QStringLiteral("Network Name (SSID):"), {LabelLeft, 18, 156, 17});
+    EditSSID = page::Edit(sheet, "EditSSID", {FieldLeft, 16, 209, 21}, 32);
+    LblChannelNo = page::Label(sheet, "LblChannelNo", QStringLiteral("Channel:"), {LabelLeft, 46, 156, 17});
+    CBChannelNo = page::DropDownList(sheet, "CBChannelNo", {FieldLeft, 44, 65, 21}, Numbers(1, 13));
+    // Page state the user never sees: the radio switch, the 802.11g mode, WEP in use and the WEP method.
+    LblNetworkMode =
+        page::Label(sheet, "LblNetworkMode", QStringLiteral("Network Mode:"), {256, 46, 100, 17});
+    CBNetworkMode =
+        page::DropDownList(sheet, "CBNetworkMode", {360, 44, 150, 21},
+                           {QStringLiteral("802.11b and 802.11g"), QStringLiteral("802.11g Only")});
+    CBEnableWirelessNetworking =
+        page::CheckBox(sheet, "CBEnableWirelessNetworking", QStringLiteral("Enable Wireless Networking"),
+                       {256, 18, 200, 17});
+    CBEnableWEP = page::CheckBox(sheet, "CBEnableWEP", QStringLiteral("Enable WEP"), {256, 74, 120, 17});
+    CBEncryptionMethod = page::DropDownList(sheet, "CBEncryptionMethod", {360, 100, 200, 21},
+                                            {QStringLiteral("64-Bit ASCII Characters (5 Digits)"),
+                                             QStringLiteral("128-Bit ASCII Characters (13 Digits)"),
+                                             QStringLiteral("64-Bit Hexadecimal Digits (10 Digits)"),
+                                             QStringLiteral("128-Bit Hexadecimal Digits (26 Digits)")});
+    page::SetVisible(
+        {LblNetworkMode, CBNetworkMode, CBEnableWirelessNetworking, CBEnableWEP, CBEncryptionMethod}, false);
+    page::SetEnabled(
+        {LblSSID, LblChannelNo, LblNetworkMode, EditSSID, CBChannelNo, CBNetworkMode, CBEnableWEP}, false);
+
+    CBEnableWirelessSecurity =
+        page::CheckBox(sheet, "CBEnableWirelessSecurity", QStringLiteral("Enable Wireless Security"),
+                       {LabelLeft, 76, 300, 17});
+    LblEncryptionPolicy = page::Label(sheet, "LblEncryptionPolicy", QStringLiteral("Security Standard:"),
+                                      {LabelLeft, 104, 156, 17});
+    CBEncryptionPolicy = page::DropDownList(sheet, "CBEncryptionPolicy", {FieldLeft, 102, 89, 21},
+                                            {QStringLiteral("WEP"), QStringLiteral("WPA")});
+    page::SetVisible({LblEncryptionPolicy, CBEncryptionPolicy}, false);
+
+    const QRect groupPlace{8, 132, 553, 130};
+    GBWEPSetting = page::Group(sheet, "GBWEPSetting", QStringLiteral("  WEP Settings  "), groupPlace);
+    QLineEdit** keys[] = {&EditKey1, &EditKey2, &EditKey3, &EditKey4};
+    const char* keyLabels[] = {"LblKey1", "LblKey2", "LblKey3", "LblKey4"};
+    const char* keyEdits[] = {"EditKey1", "EditKey2", "EditKey3", "EditKey4"};
+    for (int k = 0; k < 4; ++k) {
+        const int top = 22 + 26 * k;
+        page::Label(GBWEPSetting, keyLabels[k], QStringLiteral("Key%1:").arg(k + 1), {12, top + 2, 44, 17});
+        *keys[k] = page::KeyEdit(GBWEPSetting, keyEdits[k], {60, top, 200, 21}, 26);
+    }
+    LblKeyFormat =
+        page::Label(GBWEPSetting, "LblKeyFormat", QStringLiteral("Key Format:"), {276, 24, 96, 17});
+    CBKeyFormat =
+        page::DropDownList(GBWEPSetting, "CBKeyFormat", {376, 22, 165, 21},
+                           {QStringLiteral("Hexadecimal Digits"), QStringLiteral("ASCII Characters")});
+    LblKeyLength =
+        page::Label(GBWEPSetting, "LblKeyLength", QStringLiteral("Key Length:"), {276, 50, 96, 17});
+    CBKeyLengthHex =
+        page::DropDownList(GBWEPSetting, "CBKeyLengthHex", {376, 48, 165, 21},
+                           {QStringLiteral("40 bits (10 digits)"), QStringLiteral("104 bits (26 digits)")});
+    CBKeyLengthASCII = page::DropDownList(
+        GBWEPSetting, "CBKeyLengthASCII", {376, 48, 165, 21},
+        {QStringLiteral("40 bits (5 characters)"), QStringLiteral("104 bits (13 characters)")});
+    CBKeyLengthHex->hide();
+    LblDefaultKey =
+        page::Label(GBWEPSetting, "LblDefaultKey", QStringLiteral("Default Key:"), {276, 76, 96, 17});
+    CBKeyNo = page::DropDownList(GBWEPSetting, "CBKeyNo", {376, 74, 50, 21}, Numbers(1, 4));
+    GBWEPSetting->hide();
+
+    GBWPASetting = page::Group(sheet, "GBWPASetting", QStringLiteral("  WPA Settings  "), groupPlace);
+    page::Label(GBWPASetting, "LblWPAKey", QStringLiteral("WPA Pre-Shared Key:"), {12, 24, 172, 17});
+    EditWPAKey = page::KeyEdit(GBWPASetting, "EditWPAKey", {188, 22, 353, 21}, 64);
+    page::Label(GBWPASetting, "LblWPAKeyFormat", QStringLiteral("Key Format:"), {12, 50, 172, 17});
+    CBWPAKeyFormat =
+        page::DropDownList(GBWPASetting, "CBWPAKeyFormat", {188, 48, 165, 21},
+                           {QStringLiteral("ASCII characters"), QStringLiteral("Hexadecimal digits")});
+    page::Label(GBWPASetting, "LblWPARekey", QStringLiteral("WPA Group Rekey Interval:"), {12, 76, 172, 17});
+    EditWPARekey = page::Edit(GBWPASetting, "EditWPARekey", {188, 74, 49, 21}, 4);
+    EditWPARekey->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), EditWPARekey));
+    page::Label(GBWPASetting, "LblWPARekeyTimeUnit", QStringLiteral("(minutes)"), {244, 76, 100, 17});
+    page::Label(GBWPASetting, "LblWPAEncryption", QStringLiteral("WPA Encryption:"), {12, 102, 172, 17});
+    CBWPAEncryption = page::DropDownList(GBWPASetting, "CBWPAEncryption", {188, 100, 81, 21},
+                                         {QStringLiteral("TKIP"), QStringLiteral("AES")});
+    GBWPASetting->hide();
+
+    BtnWirelessDefault =
+        page::Button(sheet, "BtnWirelessDefault", QStringLiteral("Default Settings"), {200, 276, 123, 25});
+    BtnWirelessApply = page::Button(sheet, "BtnWirelessApply", QStringLiteral("Apply"), {336, 276, 99, 25});
+    BtnWirelessRestore =
+        page::Button(sheet, "BtnWirelessRestore", QStringLiteral("Restore"), {448, 276, 99, 25});
+
+    connect(CBEnableWirelessNetworking, &QCheckBox::toggled, this,
+            [this] { CBEnableWirelessNetworkingClick(); });
+    connect(CBEnableWEP, &QCheckBox::toggled, this, [this] { CBEnableWEPClick(); });
+    connect(CBEnableWirelessSecurity, &QCheckBox::toggled, this, [this] { CBEnableWirelessSecurityClick(); });
+    connect(CBEncryptionPolicy, &QComboBox::activated, this, [this] { CBEncryptionPolicyChange(); });
+    connect(CBKeyFormat, &QComboBox::activated, this, [this] { CBKeyFormatChange(); });
+    connect(EditWPAKey, &QLineEdit::textChanged, this, [this] { EditWPAKeyChange(); });
+}
+
+void TWirelessPage::CBEnableWirelessNetworkingClick() {
+    const bool on = CBEnableWirelessNetworking->isChecked();
+    page::SetEnabled(
+        {LblSSID, LblChannelNo, LblNetworkMode, EditSSID, CBChannelNo, CBNetworkMode, CBEnableWEP}, on);
+    if (on) {
+        CBEnableWEPClick();
+    } else {
+        GBWEPSetting->hide();
+    }
+}
+
+void TWirelessPage::CBEnableWEPClick() {
+    GBWEPSetting->setVisible(CBEnableWEP->isChecked());
+}
+
+void TWirelessPage::CBEnableWirelessSecurityClick() {
+    if (CBEnableWirelessSecurity->isChecked()) {
+        page::SetVisible({LblEncryptionPolicy, CBEncryptionPolicy}, true);
+        if (CBEncryptionPolicy->currentIndex() < 0) {
+            CBEncryptionPolicy->setCurrentIndex(PolicyWEP);
+        }
+        CBEncryptionPolicyChange();
+    } else {
+        page::SetVisible({LblEncryptionPolicy, CBEncryptionPolicy}, false);
+        HideWPAGroup();
+        HideWEPGroup();
+    }
+}
+
+void TWirelessPage::CBEncryptionPolicyChange() {
+    switch (CBEncryptionPolicy->currentIndex()) {
+    case PolicyWEP:
+        HideWPAGroup();
+        ShowWEPGroup();
+        break;
+    case PolicyWPA:
+        ShowWPAGroup();
+        HideWEPGroup();
+        break;
+    default:
+        break;
+    }
+}
+
+void TWirelessPage::CBKeyFormatChange() {
+    switch (CBKeyFormat->currentIndex()) {
+    case KeyFormatHex:
+        SelectKeyFormat(true, 0);
+        break;
+    case KeyFormatASCII:
+        SelectKeyFormat(false, 0);
+        break;
+    default:
+        break;
+    }
+}
+
+void TWirelessPage::EditWPAKeyChange() {
+    const QString key = EditWPAKey->text();
+    CBWPAKeyFormat->setCurrentIndex(key.size() == HexPassphraseLength && IsHexText(key) ? WPAKeyFormatHex
+                                                                                        : WPAKeyFormatASCII);
+}
+
+void TWirelessPage::HideWEPGroup() {
+    GBWEPSetting->hide();
+}
+
+void TWirelessPage::HideWPAGroup() {
+    GBWPASetting->hide();
+}
+
+void TWirelessPage::ShowWEPGroup() {
+    GBWEPSetting->show();
+    if (CBEncryptionMethod->currentIndex() < 0) {
+        SelectKeyFormat(false, 0);
+        CBKeyNo->setCurrentIndex(0);
+    }
+}
+
+void TWirelessPage::ShowWPAGroup() {
+    GBWPASetting->show();
+    CBWPAEncryption->setCurrentIndex(WPATKIP);
+    CBWPAKeyFormat->setCurrentIndex(WPAKeyFormatASCII);
+}
+
+void TWirelessPage::SelectKeyFormat(bool hexadecimal, int lengthIndex) {
+    CBKeyFormat->setCurrentIndex(hexadecimal ? KeyFormatHex : KeyFormatASCII);
+    QComboBox* shown = hexadecimal ? CBKeyLengthHex : CBKeyLengthASCII;
+    QComboBox* hidden = hexadecimal ? CBKeyLengthASCII : CBKeyLengthHex;
+    shown->setCurrentIndex(lengthIndex);
+    shown->show();
+    hidden->hide();
+}
+
+void TWirelessPage::ShowWirelessSettings() {
+    const auto& s = model_.settings;
+    CBEnableWirelessNetworking->setChecked(s.Wireless == OnFlag);
+    EditSSID->setText(display::FromRouterText(s.SSID));
+    if (LblRTDeviceNameValue) {
+        LblRTDeviceNameValue->setText(display::FromRouterText(s.SSID));
+    }
+    CBChannelNo->setCurrentIndex(s.ChannelNo >= 1 && s.ChannelNo <= CBChannelNo->count() ? s.ChannelNo - 1
+                                                                                         : -1);
+    CBNetworkMode->setCurrentIndex(s.d11g_mode == MixedBG ? NetworkModeMixed : NetworkModeGOnly);
+
+    const auto setRouterPanelSecurity = [this](const QString& text) {
+        if (LblRTWEPValue) {
+            LblRTWEPValue->setText(text);
+        }
+    };
+    switch (s.WirelessSecurity) {
+    case SecurityWEP:
+        setRouterPanelSecurity(texts_.MSGEnabled);
+        CBEnableWirelessSecurity->setChecked(true);
+        CBEncryptionPolicy->show();
+        CBEncryptionPolicy->setCurrentIndex(PolicyWEP);
+        GBWPASetting->hide();
+        GBWEPSetting->show();
+        CBEnableWEP->setChecked(true);
+        break;
+    case SecurityWPATKIP:
+    case SecurityWPAAES: {
+        const bool tkip = s.WirelessSecurity == SecurityWPATKIP;
+        CBEnableWEP->setChecked(false);
+        CBEnableWirelessSecurity->setChecked(true);
+        CBEncryptionPolicy->show();
+        CBEncryptionPolicy->setCurrentIndex(PolicyWPA);
+        GBWPASetting->show();
+        GBWEPSetting->hide();
+        setRouterPanelSecurity(tkip ? QStringLiteral("WPA_TKIP") : QStringLiteral("WPA_AES"));
+        CBWPAEncryption->setCurrentIndex(tkip ? WPATKIP : WPAAES);
+        break;
+    }
+    case SecurityDisabled:
+        setRouterPanelSecurity(texts_.MSGDisabled);
+        CBEnableWirelessSecurity->setChecked(false);
+        page::SetVisible({CBEncryptionPolicy, GBWPASetting, GBWEPSetting}, false);
+        CBEnableWEP->setChecked(false);
+        CBEncryptionMethod->setCurrentIndex(-1);
+        break;
+    default:
+        break;
+    }
+
+    // The method byte read as signed: 255 (none) leaves the list without a selection.
+    const int method = static_cast<std::int8_t>(s.WEPEncryptionMethod);
+    CBEncryptionMethod->setCurrentIndex(method >= 0 && method < CBEncryptionMethod->count() ? method : -1);
+    switch (CBEncryptionMethod->currentIndex()) {
+    case WEPAscii5:
+        SelectKeyFormat(false, 0);
+        break;
+    case WEPAscii13:
+        SelectKeyFormat(false, 1);
+        break;
+    case WEPHex10:
+        SelectKeyFormat(true, 0);
+        break;
+    case WEPHex26:
+        SelectKeyFormat(true, 1);
+        break;
+    default:
+        break;
+    }
+
+    EditKey1->setText(display::FromRouterText(s.WEPKey1));
+    EditKey2->setText(display::FromRouterText(s.WEPKey2));
+    EditKey3->setText(display::FromRouterText(s.WEPKey3));
+    EditKey4->setText(display::FromRouterText(s.WEPKey4));
+    const int defaultKey = s.WEPDefaultKey - 1;
+    CBKeyNo->setCurrentIndex(defaultKey >= 0 && defaultKey < CBKeyNo->count() ? defaultKey : 0);
+
+    EditWPAKey->setText(display::FromRouterText(s.WPA_PSK));
+    CBWPAKeyFormat->setCurrentIndex(EditWPAKey->text().size() == HexPassphraseLength ? WPAKeyFormatHex
+                                                                                     : WPAKeyFormatASCII);
+    if (s.WPA_Rekey > 0) {
+        EditWPARekey->setText(QString::number(s.WPA_Rekey));
+    }
+    CBWPAEncryption->setCurrentIndex(s.WirelessSecurity == SecurityWPATKIP ? WPATKIP : WPAAES);
+}
+
+void TWirelessPage::ClearWirelessSettings() {
+    auto& s = model_.settings;
+    s.Wireless = 0;
+    s.SSID.clear();
+    s.ChannelNo = 0;
+    s.d11g_mode = 0;
+    s.WirelessSecurity = 0;
+    s.WPA_PSK.clear();
+    s.WPA_Rekey = 0;
+    s.WEPEncryptionMethod = 0;
+    s.WEPDefaultKey = 0;
+    s.WEPKey1.clear();
+    s.WEPKey2.clear();
+    s.WEPKey3.clear();
+    s.WEPKey4.clear();
+
+    CBEnableWirelessNetworking->setChecked(false);
+    CBEnableWEP->setChecked(false);
+    for (auto* edit : {EditSSID, EditKey1, EditKey2, EditKey3, EditKey4, EditWPAKey, EditWPARekey}) {
+        edit->clear();
+    }
+    for (auto* list : {CBChannelNo, CBNetworkMode, CBEncryptionMethod}) {
+        list->setCurrentIndex(-1);
+    }
+    for (auto* list : {CBKeyNo, CBWPAKeyFormat, CBWPAEncryption}) {
+        list->setCurrentIndex(0);
+    }
+    page::SetVisible({GBWEPSetting, GBWPASetting}, false);
+}

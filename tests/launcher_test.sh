@@ -1,0 +1,41 @@
+#!/bin/sh
+# Installs the build into a scratch prefix, puts a stand-in for the program behind the launcher
+# and checks the working directory it is started in. Usage: launcher_test.sh <cmake> <build dir>
+set -eu
+cmake=$1
+build=$2
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+"$cmake" --install "$build" --prefix "$scratch/prefix" >/dev/null
+launcher="$scratch/prefix/bin/meshwright"
+program="$scratch/prefix/libexec/meshwright/meshwright"
+shipped="$scratch/prefix/share/meshwright/VorpSL4700Meshwright.ini"
+[ -x "$launcher" ] || fail "no launcher at bin/meshwright"
+[ -x "$program" ] || fail "no program at libexec/meshwright/meshwright"
+[ -f "$shipped" ] || fail "no catalogue at share/meshwright"
+
+# The stand-in reports where it runs and what it was given.
+printf '#!/bin/sh\necho "$(pwd)|$*"\n' >"$program"
+home="$scratch/home with blank"
+mkdir -p "$home"
+workdir="$home/.local/share/Meshwright"
+
+# Through a symbolic link, as a desktop's bin folder might hold it.
+ln -s "$launcher" "$scratch/linked"
+out=$(HOME="$home" "$scratch/linked" --one "two words")
+[ "$out" = "$workdir|--one two words" ] || fail "started as: $out"
+cmp -s "$shipped" "$workdir/VorpSL4700Meshwright.ini" || fail "shipped catalogue not copied"
+[ "$(stat -c %a "$workdir")" = 700 ] || fail "working directory is not private"
+
+# The user's own catalogue stays.
+echo "[English]" >"$workdir/VorpSL4700Meshwright.ini"
+HOME="$home" "$launcher" >/dev/null
+[ "$(cat "$workdir/VorpSL4700Meshwright.ini")" = "[English]" ] || fail "user's catalogue replaced"
+
+# Without a shipped catalogue the program still starts (its texts are empty).
+rm "$workdir/VorpSL4700Meshwright.ini" "$shipped"
+out=$(HOME="$home" "$launcher")
+[ "$out" = "$workdir|" ] || fail "without catalogue: $out"
+echo "launcher ok"

@@ -1,0 +1,427 @@
+#include "app/AboutPage.h"
+#include "app/ClickableLabel.h"
+#include "app/ImageButtonPair.h"
+#include "app/MainUnit.h"
+#include "app/PageControl.h"
+#include "platform/WorkerThread.h"
+#include "ui/support/ScriptedDialogs.h"
+#include "ui/support/ShellTestEnvironment.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLocalSocket>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+
+namespace {
+
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mainFrm = environment.MakeMainFrm(tray);
+        mainFrm->links.HideAllHelpWindows = [this] { ++helpHideAllCalls; };
+        mainFrm->links.ShowHelpWindow = [this](HelpWindowId id) { helpShown.push_back(id); };
+        mainFrm->links.ShowPasswordGate = [this] { ++gateShows; };
+        mainFrm->links.BtnDiagnosticsClearClick = [this] { ++diagnosticsClears; };
+    }
+
+    // Start-up, then the full window in the tray, as after a check that found the router.
+    void StartToFullWindow() {
+        ASSERT_EQ(mainFrm->FormCreate(), TMainFrm::StartResult::Running);
+        mainFrm->LayOutFullWindow(mainFrm->PanelInitialChecking);
+        mainFrm->SetTrayIcon(TMainFrm::TrayMode::Add, 3, QStringLiteral("ok"));
+        mainFrm->Model.link.RouterReachable = 1;
+        mainFrm->Model.settings.OperationMode = GatewayMode;
+    }
+
+    ShellTestEnvironment environment;
+    FakeTray* tray = nullptr;
+    std::unique_ptr<TMainFrm> mainFrm;
+    int helpHideAllCalls = 0;
+    std::vector<HelpWindowId> helpShown;
+    int gateShows = 0;
+    int diagnosticsClears = 0;
+};
+
+// A worker that runs until it is asked to stop.
+class IdleWorker final : public WorkerThread {
+public:
+    ~IdleWorker() override { Stop(); }
+
+protected:
+    void Execute() override {
+        while (!Terminated()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+};
+
+void MouseMove(QWidget* widget) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), widget->mapToGlobal(QPointF(2, 2)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
+
+// Grabs the window into MW_TEST_OUTPUT_DIR when the test run asks for pictures.
+void SaveScreenshot(QWidget& window, const char* name) {
+    const QString outputDir = qEnvironmentVariable("MW_TEST_OUTPUT_DIR");
+    if (!outputDir.isEmpty() && QDir().mkpath(outputDir)) {
+        EXPECT_TRUE(window.grab().save(outputDir + QLatin1Char('/') + QLatin1String(name)));
+    }
+}
+
+void Click(QWidget* widget) {
+    QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(2, 2));
+}
+
+} // namespace
+
+TEST_F(ShellTest, SecondCopyShowsOnlyItsMessageAndEnds) {
+    ASSERT_EQ(mainFrm->FormCreate(), TMainFrm::StartResult::Running);
+    EXPECT_TRUE(tray->shown);
+
+    ScriptedDialogs script;
+    FakeTray* secondTray = nullptr;
+    auto second = environment.MakeMainFrm(secondTray);
+    EXPECT_EQ(second->FormCreate(), TMainFrm::StartResult::SecondCopy);
+    ASSERT_EQ(script.boxes.size(), 1u);
+    EXPECT_EQ(script.boxes[0].text, "Meshwright is already running.");
+    EXPECT_EQ(script.boxes[0].title, "Warning");
+    EXPECT_EQ(script.boxes[0].flags, unsigned(mb::Ok | mb::IconWarning));
+    EXPECT_EQ(secondTray->showCalls, 0);
+    EXPECT_TRUE(environment.sent.empty());
+}
+
+TEST_F(ShellTest, StartsWithTheStartupPanelTrayIconAndFlags) {
+    ASSERT_EQ(mainFrm->FormCreate(), TMainFrm::StartResult::Running);
+    EXPECT_EQ(mainFrm->size(), QSize(289, 92));
+    EXPECT_FALSE(mainFrm->PanelInitialChecking->isHidden());
+    EXPECT_TRUE(mainFrm->PageControl1->isHidden());
+    EXPECT_TRUE(mainFrm->Image1->isHidden());
+    EXPECT_TRUE(tray->shown);
+    EXPECT_EQ(tray->lastTip, "Checking network connection, please wait...");
+    EXPECT_EQ(mainFrm->InitialCheckRunning, 1);
+    EXPECT_EQ(mainFrm->CoverOnNextCheck, 1);
+    EXPECT_EQ(mainFrm->PeriodicSendPhase, 1);
+    EXPECT_EQ(mainFrm->FirmwareCheckSilent, 1);
+    EXPECT_EQ(mainFrm->Authorized, 0);
+    EXPECT_FALSE(mainFrm->MainWindowProcInstalled);
+    EXPECT_TRUE(environment.sent.empty()); // nothing goes to the network on its own
+
+    // Before the full window the tray icon is inert.
+    emit tray->RightClicked();
+    EXPECT_FALSE(mainFrm->PopupMenuTrayIcon->isVisible());
+
+    mainFrm->show();
+    SaveScreenshot(*mainFrm, "startup-panel.png");
+}
+
+TEST_F(ShellTest, LayoutSizesFollowThePixelsPerInch) {
+    SetPixelsPerInchForTesting(120);
+    ASSERT_EQ(mainFrm->FormCreate(), TMainFrm::StartResult::Running);
+    EXPECT_EQ(mainFrm->size(), QSize(361, 115));
+    mainFrm->LayOutPanel(mainFrm->PanelRouterFail, 377, 164);
+    EXPECT_EQ(mainFrm->size(), QSize(471, 205));
+    EXPECT_FALSE(tray->shown);
+    EXPECT_TRUE(mainFrm->PanelInitialChecking->isHidden());
+    mainFrm->LayOutFullWindow(mainFrm->PanelRouterFail);
+    EXPECT_EQ(mainFrm->size(), QSize(807, 633));
+    EXPECT_TRUE(mainFrm->PanelRouterFail->isHidden());
+    EXPECT_FALSE(mainFrm->PageControl1->isHidden());
+    EXPECT_TRUE(mainFrm->isHidden());
+    EXPECT_TRUE(mainFrm->MainWindowProcInstalled);
+    EXPECT_EQ(mainFrm->mask().boundingRect(), QRect(0, 0, 810, 633));
+}
+
+TEST_F(ShellTest, ExitCloseMessageAndSessionEndAllEndTheSameWay) {
+    enum class Way { TrayExit, CloseMessage, Terminate, HangUp };
+    for (Way way : {Way::TrayExit, Way::CloseMessage, Way::Terminate, Way::HangUp}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        ShellTestEnvironment local;
+        FakeTray* localTray = nullptr;
+        auto frame = local.MakeMainFrm(localTray, "/nonexistent", true);
+        ASSERT_EQ(frame->FormCreate(), TMainFrm::StartResult::Running);
+        frame->LayOutFullWindow(frame->PanelInitialChecking);
+        frame->SetTrayIcon(TMainFrm::TrayMode::Add, 3, QStringLiteral("ok"));
+        frame->PeriodicNetworkCheckingTimer->start();
+        frame->ReceiveThread = std::make_unique<IdleWorker>();
+        frame->ReceiveThread->Start();
+        QSignalSpy ended(frame.get(), &TMainFrm::ProgramEnded);
+
+        QLocalSocket peer;
+        switch (way) {
+        case Way::TrayExit:
+            frame->MenuItemExit->trigger();
+            break;
+        case Way::CloseMessage:
+            peer.connectToServer(QString::fromStdString(local.folder.path().toStdString()) +
+                                 QStringLiteral("/VorpSkylantern4700Meshwright.sock"));
+            ASSERT_TRUE(peer.waitForConnected(2000));
+            peer.write("32000");
+            peer.flush();
+            break;
+        case Way::Terminate:
+            std::raise(SIGTERM);
+            break;
+        case Way::HangUp:
+            std::raise(SIGHUP);
+            break;
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ended.count() > 0; }, 3000));
+        EXPECT_EQ(ended.count(), 1);
+        EXPECT_EQ(frame->ExitRequested, 1);
+        EXPECT_FALSE(localTray->shown);
+        EXPECT_EQ(local.CountSent(CmdReleaseAdmin), 1);
+        EXPECT_EQ(local.sent.size(), 1u);
+        EXPECT_FALSE(frame->PeriodicNetworkCheckingTimer->isActive());
+        EXPECT_FALSE(frame->ReceiveThread->Running()); // asked to stop and joined
+    }
+}
+
+TEST_F(ShellTest, CloseMessageIsIgnoredUntilTheFullWindowAndFromOtherTexts) {
+    ASSERT_EQ(mainFrm->FormCreate(), TMainFrm::StartResult::Running);
+    QSignalSpy ended(mainFrm.get(), &TMainFrm::ProgramEnded);
+    const QString socketPath =
+        environment.folder.path() + QStringLiteral("/VorpSkylantern4700Meshwright.sock");
+    for (const char* text : {"32000", "hello"}) {
+        QLocalSocket peer;
+        peer.connectToServer(socketPath);
+        ASSERT_TRUE(peer.waitForConnected(2000));
+        peer.write(text);
+        peer.flush();
+        QTest::qWait(100);
+        if (std::string(text) == "32000") {
+            mainFrm->ApplyMainWindowShape(); // from now on the message counts
+        }
+    }
+    EXPECT_EQ(ended.count(), 0);
+    EXPECT_EQ(mainFrm->ExitRequested, 0);
+}
+
+TEST_F(ShellTest, TrayRightClickAndDoubleClickRules) {
+    StartToFullWindow();
+    auto* runMark = new QPushButton(mainFrm->TabSheet(PageIndex::Diagnostics));
+    runMark->setObjectName(QStringLiteral("BtnDiagnosticsClear"));
+    runMark->hide();
+
+    enum class Opens { ErrorBox, Nothing, Window, Gate };
+    struct Case {
+        char modal;
+        bool checkRunning;
+        int reachable;
+        char authorized;
+        bool menu;
+        Opens doubleClick;
+    };
+    const Case cases[] = {
+        {0, false, 1, 1, true, Opens::Window},   {0, false, 1, 0, true, Opens::Gate},
+        {1, false, 1, 0, false, Opens::Nothing}, {1, true, 1, 0, true, Opens::Nothing},
+        {1, false, 1, 1, false, Opens::Nothing}, {0, true, 1, 0, true, Opens::Gate},
+        {0, false, 0, 1, true, Opens::ErrorBox}, {1, false, 0, 0, false, Opens::ErrorBox},
+        {1, true, 0, 1, true, Opens::ErrorBox},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "modal " << int(c.modal) << " running " << c.checkRunning << " reachable "
+                     << c.reachable << " authorized " << int(c.authorized));
+        mainFrm->hide();
+        mainFrm->PopupMenuTrayIcon->hide();
+        mainFrm->ModalBusyFlag = c.modal;
+        runMark->setEnabled(!c.checkRunning);
+        mainFrm->Model.link.RouterReachable = c.reachable;
+        mainFrm->Authorized = c.authorized;
+        gateShows = 0;
+        ScriptedDialogs script;
+
+        emit tray->RightClicked();
+        EXPECT_EQ(mainFrm->PopupMenuTrayIcon->isVisible(), c.menu);
+        mainFrm->PopupMenuTrayIcon->hide();
+
+        emit tray->DoubleClicked();
+        EXPECT_EQ(script.boxes.size(), c.doubleClick == Opens::ErrorBox ? 1u : 0u);
+        if (!script.boxes.empty()) {
+            EXPECT_EQ(script.boxes[0].text, "Cannot reach the router.");
+            EXPECT_EQ(script.boxes[0].title, "Error");
+        }
+        EXPECT_EQ(mainFrm->isVisible(), c.doubleClick == Opens::Window);
+        EXPECT_EQ(gateShows, c.doubleClick == Opens::Gate ? 1 : 0);
+    }
+}
+
+TEST_F(ShellTest, ClosingHidesToTheTrayHidesHelpAndForgetsTheLogin) {
+    StartToFullWindow();
+    mainFrm->Authorized = 1;
+    mainFrm->MenuItemAboutClick();
+    ASSERT_TRUE(mainFrm->isVisible());
+    QSignalSpy ended(mainFrm.get(), &TMainFrm::ProgramEnded);
+
+    EXPECT_FALSE(mainFrm->close());
+    EXPECT_FALSE(mainFrm->isVisible());
+    EXPECT_EQ(mainFrm->Authorized, 0);
+    EXPECT_EQ(helpHideAllCalls, 1);
+    EXPECT_EQ(mainFrm->PageControl1->ActivePage(), PageIndex::NetworkOverview);
+    EXPECT_EQ(ended.count(), 0);
+    EXPECT_TRUE(environment.sent.empty());
+    EXPECT_TRUE(tray->shown);
+
+    emit tray->DoubleClicked(); // the password is asked again
+    EXPECT_EQ(gateShows, 1);
+}
+
+TEST_F(ShellTest, ClosingDuringAModalDialogOnDiagnosticsKeepsTheWindow) {
+    StartToFullWindow();
+    mainFrm->Model.link.RouterReachable = 0;
+    mainFrm->Authorized = 1;
+    mainFrm->MenuItemDiagnosticsClick(); // only Diagnostics and About are left
+    mainFrm->ModalBusyFlag = 1;
+    EXPECT_FALSE(mainFrm->close());
+    EXPECT_EQ(mainFrm->PageControl1->ActivePage(), PageIndex::Diagnostics);
+    EXPECT_TRUE(mainFrm->isVisible());
+    EXPECT_EQ(mainFrm->Authorized, 1);
+}
+
+TEST_F(ShellTest, WithoutANotificationAreaHidingMinimizesAndRestoringAsksForThePassword) {
+    tray->available = false;
+    StartToFullWindow();
+    EXPECT_TRUE(mainFrm->isMinimized()); // the full window is findable on the task bar
+    mainFrm->Authorized = 1;
+    mainFrm->MenuItemAboutClick();
+    EXPECT_FALSE(mainFrm->isMinimized());
+    EXPECT_FALSE(mainFrm->close());
+    EXPECT_TRUE(mainFrm->isMinimized());
+    EXPECT_EQ(mainFrm->Authorized, 0);
+
+    mainFrm->showNormal(); // the user restores it from the task bar
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gateShows == 1; }, 1000));
+    EXPECT_TRUE(mainFrm->isMinimized());
+}
+
+TEST_F(ShellTest, TrayMenuItemsLeaveTheTabsOfTheTable) {
+    StartToFullWindow();
+    using enum PageIndex;
+    std::vector<PageIndex> none;
+
+    mainFrm->MenuItemNetworkOverviewClick(); // not authorized: the page without any tab
+    EXPECT_EQ(mainFrm->PageControl1->TabsShown(), none);
+    EXPECT_EQ(mainFrm->PageControl1->ActivePage(), NetworkOverview);
+    EXPECT_TRUE(mainFrm->TabSheet(NetworkOverview)->isVisible());
+    EXPECT_TRUE(mainFrm->isVisible());
+    EXPECT_EQ(gateShows, 0);
+
+    mainFrm->hide();
+    mainFrm->Model.link.RouterReachable = 0;
+    mainFrm->RouterSettings1Click();
+    EXPECT_EQ(mainFrm->PageControl1->TabsShown(), (std::vector<PageIndex>{Diagnostics, About}));
+    EXPECT_EQ(gateShows, 1);
+
+    mainFrm->Authorized = 1;
+    mainFrm->Model.link.RouterReachable = 1;
+    mainFrm->Model.settings.OperationMode = AccessPointMode;
+    mainFrm->MenuItemAboutClick();
+    EXPECT_EQ(mainFrm->PageControl1->TabsShown(),
+              (std::vector<PageIndex>{NetworkOverview, Wireless, Administration, Diagnostics,
+                                      AdvancedSettings, About}));
+    EXPECT_EQ(mainFrm->PageControl1->ActivePage(), About);
+    mainFrm->Model.settings.OperationMode = GatewayMode;
+    mainFrm->MenuItemNetworkOverviewClick();
+    EXPECT_EQ(mainFrm->PageControl1->TabsShown().size(), 9u);
+    SaveScreenshot(*mainFrm, "full-window-overview.png");
+    mainFrm->PageControl1->SetActivePage(About);
+    SaveScreenshot(*mainFrm, "full-window-about.png");
+}
+
+TEST_F(ShellTest, PageChangeHidesHelpWindowsAndCoversTheDiagnosticsResults) {
+    StartToFullWindow();
+    auto* cover = new QWidget(mainFrm->TabSheet(PageIndex::Diagnostics));
+    cover->setObjectName(QStringLiteral("PanelCover"));
+    cover->hide();
+    mainFrm->Authorized = 1;
+    mainFrm->MenuItemNetworkOverviewClick();
+
+    auto* tabs = mainFrm->PageControl1->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    const auto clickTab = [&](PageIndex page) {
+        const auto shown = mainFrm->PageControl1->TabsShown();
+        const int tab = static_cast<int>(std::find(shown.begin(), shown.end(), page) - shown.begin());
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+    };
+
+    clickTab(PageIndex::Gaming);
+    EXPECT_EQ(mainFrm->PageControl1->ActivePage(), PageIndex::Gaming);
+    EXPECT_EQ(helpHideAllCalls, 1);
+    EXPECT_EQ(diagnosticsClears, 0);
+
+    clickTab(PageIndex::Diagnostics);
+    EXPECT_EQ(mainFrm->PageControl1->ActivePage(), PageIndex::Diagnostics);
+    EXPECT_EQ(helpHideAllCalls, 2);
+    EXPECT_EQ(diagnosticsClears, 1);
+    EXPECT_FALSE(cover->isHidden());
+}
+
+TEST_F(ShellTest, ImageButtonsOpenHelpOnlyOnAClickOfTheSelectedPicture) {
+    StartToFullWindow();
+    QWidget* gaming = mainFrm->TabSheet(PageIndex::Gaming);
+    auto* unselected = gaming->findChild<ClickableLabel*>(QStringLiteral("ImageGamingUnseleted"));
+    auto* selected = gaming->findChild<ClickableLabel*>(QStringLiteral("ImageGamingSeleted"));
+    ASSERT_NE(unselected, nullptr);
+    ASSERT_NE(selected, nullptr);
+
+    MouseMove(unselected);
+    EXPECT_TRUE(unselected->isHidden());
+    EXPECT_FALSE(selected->isHidden());
+    MouseMove(gaming); // the mouse leaves over the tab sheet: no window
+    EXPECT_FALSE(unselected->isHidden());
+    EXPECT_TRUE(selected->isHidden());
+    EXPECT_TRUE(helpShown.empty());
+
+    MouseMove(unselected);
+    MouseMove(gaming->findChild<QWidget*>(QStringLiteral("Image18")));
+    EXPECT_TRUE(selected->isHidden());
+
+    MouseMove(unselected);
+    Click(selected);
+    EXPECT_EQ(helpShown, std::vector<HelpWindowId>{HelpWindowId::FormHelpGaming});
+    EXPECT_TRUE(selected->isHidden());
+
+    // The overview's two buttons reset each other; the refresh button refreshes the tree.
+    int refreshes = 0;
+    mainFrm->links.RefreshNetworkTree = [&] { ++refreshes; };
+    QWidget* overview = mainFrm->TabSheet(PageIndex::NetworkOverview);
+    auto* helpUnselected = overview->findChild<ClickableLabel*>(QStringLiteral("ImageNetworkViewUnselected"));
+    auto* refreshUnselected =
+        overview->findChild<ClickableLabel*>(QStringLiteral("ImageNetworkViewRefreshUnselected"));
+    auto* refreshSelected =
+        overview->findChild<ClickableLabel*>(QStringLiteral("ImageNetworkViewRefreshSelected"));
+    MouseMove(helpUnselected);
+    MouseMove(refreshUnselected);
+    EXPECT_FALSE(helpUnselected->isHidden());
+    Click(refreshSelected);
+    EXPECT_EQ(refreshes, 1);
+}
+
+TEST_F(ShellTest, SupportKeyDecidesTheUserGuideLink) {
+    for (bool present : {false, true}) {
+        ShellTestEnvironment local;
+        const std::string keyFile = local.folder.filePath(QStringLiteral("2.0.ini")).toStdString();
+        if (present) {
+            std::ofstream(keyFile) << "BrowserApp=https://guide.vorp.example/\n";
+        }
+        FakeTray* localTray = nullptr;
+        auto frame = local.MakeMainFrm(localTray, keyFile);
+        ASSERT_EQ(frame->FormCreate(), TMainFrm::StartResult::Running);
+        EXPECT_EQ(frame->SupportKeyPresent, present ? 1 : 0);
+        EXPECT_EQ(frame->About->LblNUGExplain->isHidden(), !present);
+        EXPECT_EQ(frame->About->LblVorpNetworkUserGuide->isHidden(), !present);
+        EXPECT_EQ(frame->About->LblVorpNetworkUserGuide->isEnabled(), present);
+        EXPECT_EQ(frame->About->LblMWVersion->text(), "Version 1.02");
+    }
+}

@@ -1,0 +1,96 @@
+#include "MainPagesFixture.h"
+
+namespace {
+
+class PageHandlers : public MainPagesTest {
+protected:
+    PageHandlers() {
+        FillSample(model);
+        ShowAllSections(*pages);
+    }
+};
+
+TEST_F(PageHandlers, TheDMZBoxShowsTheAddressAndKeepsItsText) {
+    auto* box = Control<QCheckBox>("CBDMZEnable");
+    auto* edit = Control<QLineEdit>("EditDMZAddr");
+    edit->setText("77");
+    box->setChecked(false);
+    EXPECT_FALSE(Shown("EditDMZAddr"));
+    EXPECT_FALSE(Shown("LblDMZIPPrefix"));
+    model.settings.LanIP = {10, 1, 2, 254};
+    box->setChecked(true);
+    EXPECT_TRUE(Shown("EditDMZAddr"));
+    EXPECT_TRUE(Shown("LblDMZIP"));
+    EXPECT_EQ(Control<QLabel>("LblDMZIPPrefix")->text(), "10.1.2.");
+    EXPECT_EQ(edit->text(), "77");
+}
+
+TEST_F(PageHandlers, TheRemoteAccessBoxShowsTheAddressControlsAndKeepsTheirTexts) {
+    auto* box = Control<QCheckBox>("CBAllowRemote");
+    box->setChecked(false);
+    EXPECT_FALSE(Shown("EditRemoteIP2"));
+    EXPECT_FALSE(Shown("LblIPDot3"));
+    box->setChecked(true);
+    EXPECT_TRUE(Shown("EditRemoteIP2"));
+    EXPECT_TRUE(Shown("LblRemotePortNo"));
+    EXPECT_EQ(Control<QLineEdit>("EditRemoteAccessPort")->text(), "8080");
+}
+
+TEST_F(PageHandlers, SelectingARowEnablesEditAndDeleteOnlyForTheAdministrator) {
+    struct ListButtons {
+        const char* list;
+        const char* edit;
+        const char* remove;
+        const char* deleteAll;
+    };
+    const ListButtons lists[] = {
+        {"LVGaming", "BtnGamingEdit", "BtnGamingDelete", "BtnGamingDeleteAll"},
+        {"LVMACAccess", "BtnMACAccessRuleEdit", "BtnMACAccessRuleDelete", "BtnMACAccessDeleteAll"},
+        {"ListViewAccessList", "BtnParentalControlSettingsEdit", "BtnParentalControlDelete",
+         "BtnParentalControlDeleteAll"},
+    };
+    for (const auto& l : lists) {
+        auto* list = Control<QTreeWidget>(l.list);
+        list->topLevelItem(0)->setSelected(true);
+        EXPECT_TRUE(Control<QPushButton>(l.edit)->isEnabled()) << l.list;
+        EXPECT_TRUE(Control<QPushButton>(l.remove)->isEnabled()) << l.list;
+        EXPECT_TRUE(Control<QPushButton>(l.deleteAll)->isEnabled()) << l.list;
+        list->clearSelection();
+        EXPECT_FALSE(Control<QPushButton>(l.edit)->isEnabled()) << l.list;
+    }
+    model.settings.AdminIP = Address("192.168.2.9");
+    for (const auto& l : lists) {
+        Control<QTreeWidget>(l.list)->topLevelItem(0)->setSelected(true);
+        EXPECT_FALSE(Control<QPushButton>(l.edit)->isEnabled()) << l.list;
+        EXPECT_FALSE(Control<QPushButton>(l.deleteAll)->isEnabled()) << l.list;
+    }
+}
+
+TEST_F(PageHandlers, AccessBoxesShowTheirRuleControlsWithTheSelectionCleared) {
+    struct Half {
+        const char* box;
+        const char* list;
+        const char* edit;
+        const char* restore;
+    };
+    const Half halves[] = {
+        {"CBParentalControl", "ListViewAccessList", "BtnParentalControlSettingsEdit",
+         "BtnParentalControlSettingsRestore"},
+        {"CBEnableMACControl", "LVMACAccess", "BtnMACAccessRuleEdit", "BtnMACAccessRuleRestore"}};
+    for (const auto& h : halves) {
+        auto* box = Control<QCheckBox>(h.box);
+        Control<QTreeWidget>(h.list)->topLevelItem(0)->setSelected(true);
+        box->setChecked(false);
+        EXPECT_FALSE(Shown(h.list)) << h.box;
+        EXPECT_FALSE(Shown(h.restore)) << h.box;
+        box->setChecked(true);
+        EXPECT_TRUE(Shown(h.list)) << h.box;
+        EXPECT_TRUE(Shown(h.restore)) << h.box;
+        EXPECT_TRUE(Control<QTreeWidget>(h.list)->selectedItems().isEmpty()) << h.box;
+        EXPECT_FALSE(Control<QPushButton>(h.edit)->isEnabled()) << h.box;
+        // The rules are untouched by the box.
+        EXPECT_EQ(Control<QTreeWidget>(h.list)->topLevelItemCount(), 1) << h.box;
+    }
+}
+
+} // namespace
