@@ -6,6 +6,8 @@
 #include "app/ImageButtonPair.h"
 #include "app/PageControl.h"
 #include "app/TextLoader.h"
+#include "monitor/DiagnosticsPage.h"
+#include "monitor/FailurePanels.h"
 #include "pages/MainPages.h"
 #include "platform/CloseMessageServer.h"
 #include "platform/Dialogs.h"
@@ -219,6 +221,8 @@ TMainFrm::TMainFrm(Platform platform)
                           TabSheet(PageIndex::RemoteAccess), TabSheet(PageIndex::Administration),
                           TabSheet(PageIndex::AdvancedSettings)},
         Model, Messages);
+    Diagnostics = new TDiagnosticsPage(TabSheet(PageIndex::Diagnostics), Model, &TMainFrm::Scaled);
+    Panels = new FailurePanels(PanelInternetFail, PanelRouterFail, PanelNotAdmin);
     AttachPageRestorers();
 
     LoadTexts();

@@ -23,6 +23,7 @@
 class AboutPage;
 class CloseMessageServer;
 class ImageButtonPair;
+class FailurePanels;
 class MainPages;
 class PageControl;
 class QAction;
@@ -31,6 +32,7 @@ class QLabel;
 class QMenu;
 class QTimer;
 class SessionEndSignals;
+class TDiagnosticsPage;
 class TWaitFrm;
 
 // The main window: the program's home for the whole run. It owns the router model, the state
@@ -167,6 +169,9 @@ public:
 
     // The settings pages, built on the tab sheets (ShowSettingsSection and the Clear operations).
     std::unique_ptr<MainPages> Pages;
+    // The Diagnostics page and the contents of the three panels; the connection monitor drives them.
+    TDiagnosticsPage* Diagnostics;
+    FailurePanels* Panels;
 
     // The wait dialog, made after this window by the program entry; not owned.
     TWaitFrm* WaitFrm = nullptr;

@@ -2,6 +2,8 @@
 #include "app/MainUnit.h"
 #include "app/WaitUnit.h"
 #include "help/HelpWindowSet.h"
+#include "monitor/RouterConnection.h"
+#include "platform/NetworkManagerDhcp.h"
 
 #include <QApplication>
 
@@ -24,6 +26,10 @@ int Run(QApplication& app) {
     case TMainFrm::StartResult::Running:
         break;
     }
+    // The adapter probe renews the lease through NetworkManager where it runs the interface.
+    RegisterNetworkManagerDhcp();
+    // The router link and the connection monitor; the first activation starts the start-up check.
+    RouterConnection routerConnection(mainFrm);
 
     // Dialogs, in this order: ParentalControlFrm, MACAccessControlFrm, PasswdFrm, ConfigHistoryFrm,
     // CheckFirmwareFrm, GamingEditFrm, AuthorizationFrm, then WaitFrm, then UpgradeFirmwareOngoingFrm.

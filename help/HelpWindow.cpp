@@ -16,10 +16,10 @@ namespace {
 constexpr int kScrollStep = 8;
 constexpr int kSmoothScrollStep = 2;
 
-QFont MakeFont(const HelpFontSpec& spec) {
-    QFont font(spec.face);
-    font.setPointSize(spec.pointSize);
-    font.setBold(spec.bold);
+QFont MakeFont(const HelpFontLayout& layout) {
+    QFont font(layout.face);
+    font.setPointSize(layout.pointSize);
+    font.setBold(layout.bold);
     return font;
 }
 
@@ -71,20 +71,20 @@ HelpWindow::HelpWindow(HelpWindowTable table, QWidget* owner) : QScrollArea(owne
 
 void HelpWindow::BuildLabels() {
     labels_.reserve(table_.labels.size());
-    for (const HelpLabelSpec& spec : table_.labels) {
+    for (const HelpLabelLayout& layout : table_.labels) {
         auto* label = new QLabel(content_); // owned by content_
-        label->setObjectName(spec.name);
+        label->setObjectName(layout.name);
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(false);
         label->setMargin(0);
         label->setIndent(0);
-        label->setAlignment((spec.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
-        if (spec.font) {
-            label->setFont(MakeFont(*spec.font));
+        label->setAlignment((layout.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
+        if (layout.font) {
+            label->setFont(MakeFont(*layout.font));
         }
-        label->setText(spec.text);
-        label->setGeometry(spec.left, spec.top, spec.width.value_or(0), spec.height);
-        label->setVisible(spec.visible);
+        label->setText(layout.text);
+        label->setGeometry(layout.left, layout.top, layout.width.value_or(0), layout.height);
+        label->setVisible(layout.visible);
         // A double-click on a label is the label's: it must not reach the window and reload it.
         label->installEventFilter(this);
         labels_.push_back(label);

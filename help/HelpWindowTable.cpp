@@ -65,12 +65,12 @@ bool ReadBool(const QJsonObject& object, const char* field, bool& out) {
     return true;
 }
 
-std::optional<HelpFontSpec> ParseFont(const QJsonValue& value) {
+std::optional<HelpFontLayout> ParseFont(const QJsonValue& value) {
     if (!value.isObject()) {
         return std::nullopt;
     }
     const QJsonObject object = value.toObject();
-    HelpFontSpec font;
+    HelpFontLayout font;
     if (!ReadString(object, "face", font.face) || !ReadInt(object, "size", font.pointSize) ||
         !ReadBool(object, "bold", font.bold) || font.face.isEmpty() || font.pointSize <= 0) {
         return std::nullopt;
@@ -78,12 +78,12 @@ std::optional<HelpFontSpec> ParseFont(const QJsonValue& value) {
     return font;
 }
 
-std::optional<HelpLabelSpec> ParseLabel(const QJsonValue& value, const std::string& keyPrefix) {
+std::optional<HelpLabelLayout> ParseLabel(const QJsonValue& value, const std::string& keyPrefix) {
     if (!value.isObject()) {
         return std::nullopt;
     }
     const QJsonObject object = value.toObject();
-    HelpLabelSpec label;
+    HelpLabelLayout label;
     int width = 0;
     bool load = true;
     QString key;
@@ -144,7 +144,7 @@ bool SectionWidthsNameFixedLabels(const HelpWindowTable& table) {
     for (const HelpSectionWidth& entry : table.sectionWidths) {
         for (const QString& name : entry.labels) {
             const auto found = std::find_if(table.labels.begin(), table.labels.end(),
-                                            [&](const HelpLabelSpec& label) { return label.name == name; });
+                                            [&](const HelpLabelLayout& label) { return label.name == name; });
             if (found == table.labels.end() || !found->width) {
                 return false;
             }
@@ -178,7 +178,7 @@ std::optional<HelpWindowTable> ParseHelpWindowTable(const QByteArray& json) {
     }
     table.minimizeMaximizeButtons = titleButtons == "all";
     table.keyPrefix = keyPrefix.toStdString();
-    const std::optional<HelpFontSpec> font = ParseFont(object.value("font"));
+    const std::optional<HelpFontLayout> font = ParseFont(object.value("font"));
     if (!font) {
         return std::nullopt;
     }
@@ -186,7 +186,7 @@ std::optional<HelpWindowTable> ParseHelpWindowTable(const QByteArray& json) {
 
     std::set<QString> names;
     for (const QJsonValue& value : object.value("labels").toArray()) {
-        std::optional<HelpLabelSpec> label = ParseLabel(value, table.keyPrefix);
+        std::optional<HelpLabelLayout> label = ParseLabel(value, table.keyPrefix);
         if (!label || !names.insert(label->name).second) {
             return std::nullopt;
         }

@@ -13,19 +13,19 @@
 // Each window's table is a resource (help/tables/<window name>.json); the tables are the one place
 // the layout lives.
 
-struct HelpFontSpec {
+struct HelpFontLayout {
     QString face;
     int pointSize = 8;
     bool bold = false;
 };
 
-struct HelpLabelSpec {
+struct HelpLabelLayout {
     QString name; // objectName, "Label<N>"
     int left = 0;
     int top = 0;
     std::optional<int> width; // fixed width; none: the label takes the width of its text
     int height = 13;
-    std::optional<HelpFontSpec> font; // none: the window's font
+    std::optional<HelpFontLayout> font; // none: the window's font
     QString text;                     // built-in English line
     // Catalogue key the loader reads for this label; empty for a label that is never loaded.
     std::string key;
@@ -50,12 +50,12 @@ struct HelpWindowTable {
     int top = 0;
     int width = 0;
     int height = 0;
-    HelpFontSpec font;
+    HelpFontLayout font;
     std::string keyPrefix; // "_Gaming_": a loaded label reads <prefix><name> unless it names a key
     bool minimizeMaximizeButtons = false;
     bool smoothVerticalScroll = false;
     std::vector<HelpSectionWidth> sectionWidths;
-    std::vector<HelpLabelSpec> labels; // in screen order, which is also the loading order
+    std::vector<HelpLabelLayout> labels; // in screen order, which is also the loading order
 };
 
 // Reads a table; nullopt when the text is not a well-formed table (missing or mistyped field,

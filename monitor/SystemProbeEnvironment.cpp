@@ -1,6 +1,7 @@
 #include "monitor/SystemProbeEnvironment.h"
 
 #include "link/Protocol.h"
+#include "platform/DhcpControlSelector.h"
 #include "platform/IcmpPing.h"
 #include "platform/UniqueFd.h"
 
@@ -121,7 +122,7 @@ ProbeEnvironment SystemProbeEnvironment() {
     environment.listAdapters = [] { return ReadAdapterList(); };
     environment.openSocket = OpenDiscoverySocket;
     environment.ping = [](const std::string& target) { return Ping_Server(target); };
-    environment.dhcp = std::make_unique<DhclientControl>();
+    environment.dhcp = SystemDhcpControl();
     environment.now = [] {
         return std::chrono::duration_cast<std::chrono::milliseconds>(
             std::chrono::steady_clock::now().time_since_epoch());

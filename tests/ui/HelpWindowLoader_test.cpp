@@ -125,9 +125,9 @@ TEST_F(HelpLoader, MissingCatalogueBlanksEveryLoadedLabelOnly) {
     for (std::size_t i = 0; i < HelpWindowCount; ++i) {
         auto window = Make(static_cast<HelpWindowId>(i), kGermanLiechtenstein);
         SCOPED_TRACE(window->objectName().toStdString());
-        for (const HelpLabelSpec& spec : window->Table().labels) {
-            const QString expected = spec.Loaded() || spec.clearOnLoad ? QString() : spec.text;
-            EXPECT_EQ(window->Label(spec.name)->text(), expected) << spec.name.toStdString();
+        for (const HelpLabelLayout& layout : window->Table().labels) {
+            const QString expected = layout.Loaded() || layout.clearOnLoad ? QString() : layout.text;
+            EXPECT_EQ(window->Label(layout.name)->text(), expected) << layout.name.toStdString();
         }
         EXPECT_EQ(window->windowTitle(), window->Table().caption);
     }

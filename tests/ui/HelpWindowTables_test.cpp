@@ -191,13 +191,13 @@ TEST_F(HelpWindowTables, EachWindowHasItsLabelsKeysAndAttributes) {
         std::vector<std::string> keys;
         QStringList neverLoaded;
         int lastTop = -1;
-        for (const HelpLabelSpec& spec : table.labels) {
-            EXPECT_GE(spec.top, lastTop) << "screen order at " << spec.name.toStdString();
-            lastTop = spec.top;
-            if (spec.Loaded()) {
-                keys.push_back(spec.key);
+        for (const HelpLabelLayout& layout : table.labels) {
+            EXPECT_GE(layout.top, lastTop) << "screen order at " << layout.name.toStdString();
+            lastTop = layout.top;
+            if (layout.Loaded()) {
+                keys.push_back(layout.key);
             } else {
-                neverLoaded << spec.name;
+                neverLoaded << layout.name;
             }
         }
         EXPECT_EQ(keys, expected.keys);
@@ -211,21 +211,21 @@ TEST_F(HelpWindowTables, EveryLabelStandsAtItsPlaceWithItsFontAndEnglishLine) {
         auto window = Make(expected.id);
         ASSERT_NE(window, nullptr);
         SCOPED_TRACE(window->objectName().toStdString());
-        for (const HelpLabelSpec& spec : window->Table().labels) {
-            SCOPED_TRACE(spec.name.toStdString());
-            const QLabel* label = window->Label(spec.name);
+        for (const HelpLabelLayout& layout : window->Table().labels) {
+            SCOPED_TRACE(layout.name.toStdString());
+            const QLabel* label = window->Label(layout.name);
             ASSERT_NE(label, nullptr);
-            EXPECT_EQ(label->text(), spec.text);
-            EXPECT_EQ(label->geometry().topLeft(), QPoint(spec.left, spec.top));
-            EXPECT_EQ(label->height(), spec.height);
-            if (spec.width) {
-                EXPECT_EQ(label->width(), *spec.width);
+            EXPECT_EQ(label->text(), layout.text);
+            EXPECT_EQ(label->geometry().topLeft(), QPoint(layout.left, layout.top));
+            EXPECT_EQ(label->height(), layout.height);
+            if (layout.width) {
+                EXPECT_EQ(label->width(), *layout.width);
             }
-            const HelpFontSpec font = spec.font.value_or(window->Table().font);
+            const HelpFontLayout font = layout.font.value_or(window->Table().font);
             EXPECT_EQ(label->font().family(), font.face);
             EXPECT_EQ(label->font().pointSize(), font.pointSize);
             EXPECT_EQ(label->font().bold(), font.bold);
-            EXPECT_EQ(label->isVisibleTo(window.get()), spec.visible);
+            EXPECT_EQ(label->isVisibleTo(window.get()), layout.visible);
         }
     }
 }
@@ -276,12 +276,12 @@ TEST_F(HelpWindowTables, EachLabelReadsItsOwnKey) {
     for (const Expected& expected : Windows()) {
         auto window = Make(expected.id);
         SCOPED_TRACE(window->objectName().toStdString());
-        for (const HelpLabelSpec& spec : window->Table().labels) {
-            const QString shown = window->Label(spec.name)->text();
-            if (spec.Loaded()) {
-                EXPECT_EQ(shown.toStdString(), spec.key);
+        for (const HelpLabelLayout& layout : window->Table().labels) {
+            const QString shown = window->Label(layout.name)->text();
+            if (layout.Loaded()) {
+                EXPECT_EQ(shown.toStdString(), layout.key);
             } else {
-                EXPECT_EQ(shown, spec.clearOnLoad ? QString() : spec.text) << spec.name.toStdString();
+                EXPECT_EQ(shown, layout.clearOnLoad ? QString() : layout.text) << layout.name.toStdString();
             }
         }
     }
@@ -302,18 +302,18 @@ TEST_F(HelpWindowTables, ShippedCatalogueHasEveryHelpTextInAllTenSections) {
                               "Traditional Chinese"};
     for (const Expected& expected : Windows()) {
         auto window = Make(expected.id);
-        for (const HelpLabelSpec& spec : window->Table().labels) {
-            if (!spec.Loaded() || spec.text.trimmed().isEmpty()) {
+        for (const HelpLabelLayout& layout : window->Table().labels) {
+            if (!layout.Loaded() || layout.text.trimmed().isEmpty()) {
                 continue; // spare lines may stay empty
             }
             for (const char* section : sections) {
-                const std::string text = catalogue.ReadString(section, spec.key);
-                EXPECT_FALSE(text.empty()) << section << " " << spec.key;
+                const std::string text = catalogue.ReadString(section, layout.key);
+                EXPECT_FALSE(text.empty()) << section << " " << layout.key;
             }
-            if (spec.key.rfind("_RemoteAccessControl_", 0) == 0 || spec.key.rfind("_Gaming_", 0) == 0) {
+            if (layout.key.rfind("_RemoteAccessControl_", 0) == 0 || layout.key.rfind("_Gaming_", 0) == 0) {
                 continue; // the shared closing note is worded for the Gaming window
             }
-            EXPECT_EQ(catalogue.ReadString("English", spec.key), spec.text.toStdString()) << spec.key;
+            EXPECT_EQ(catalogue.ReadString("English", layout.key), layout.text.toStdString()) << layout.key;
         }
     }
 }

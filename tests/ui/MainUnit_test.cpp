@@ -209,9 +209,9 @@ TEST_F(ShellTest, CloseMessageIsIgnoredUntilTheFullWindowAndFromOtherTexts) {
 
 TEST_F(ShellTest, TrayRightClickAndDoubleClickRules) {
     StartToFullWindow();
-    auto* runMark = new QPushButton(mainFrm->TabSheet(PageIndex::Diagnostics));
-    runMark->setObjectName(QStringLiteral("BtnDiagnosticsClear"));
-    runMark->hide();
+    auto* runMark =
+        mainFrm->TabSheet(PageIndex::Diagnostics)->findChild<QPushButton*>(QStringLiteral("BtnDiagnosticsClear"));
+    ASSERT_NE(runMark, nullptr);
 
     enum class Opens { ErrorBox, Nothing, Window, Gate };
     struct Case {
@@ -341,9 +341,8 @@ TEST_F(ShellTest, TrayMenuItemsLeaveTheTabsOfTheTable) {
 
 TEST_F(ShellTest, PageChangeHidesHelpWindowsAndCoversTheDiagnosticsResults) {
     StartToFullWindow();
-    auto* cover = new QWidget(mainFrm->TabSheet(PageIndex::Diagnostics));
-    cover->setObjectName(QStringLiteral("PanelCover"));
-    cover->hide();
+    auto* cover = mainFrm->TabSheet(PageIndex::Diagnostics)->findChild<QWidget*>(QStringLiteral("PanelCover"));
+    ASSERT_NE(cover, nullptr);
     mainFrm->Authorized = 1;
     mainFrm->MenuItemNetworkOverviewClick();
 

@@ -1,0 +1,65 @@
+#include "monitor/RouterConnection.h"
+
+#include "app/MainUnit.h"
+#include "monitor/SystemProbeEnvironment.h"
+#include "pages/MainPages.h"
+
+#include <QCheckBox>
+#include <QMetaObject>
+
+// What applying a reply does to the window: the pages, the parental check box, the follow-ups.
+class RouterConnection::Effects : public ReplyEffects {
+public:
+    Effects(TMainFrm& mainFrm, CommandSender& sender) : frm_(mainFrm), sender_(sender) {}
+
+    void ShowSettingsSection(int code) override {
+        if (frm_.Pages) {
+            frm_.Pages->ShowSettingsSection(code);
+        }
+    }
+    void UntickParentalControl() override {
+        if (auto* box = frm_.findChild<QCheckBox*>(QStringLiteral("CBParentalControl"))) {
+            box->setChecked(false);
+        }
+    }
+    void SendFollowUp(CommandCode code) override { sender_.SendRouterCommand(code); }
+    // The firmware progress dialog, once it exists, takes this.
+    void FirmwareUploadDone() override {}
+
+private:
+    TMainFrm& frm_;
+    CommandSender& sender_;
+};
+
+RouterConnection::RouterConnection(TMainFrm& mainFrm, std::unique_ptr<DatagramSink> sink,
+                                   std::function<ProbeEnvironment()> probeEnvironment)
+    : frm_(mainFrm), sink_(sink ? std::move(sink) : std::make_unique<MulticastCommandSink>()),
+      sender_(mainFrm.Model, *sink_), effects_(std::make_unique<Effects>(mainFrm, sender_)),
+      channel_(
+          [&mainFrm](std::function<void()> call) {
+              QMetaObject::invokeMethod(&mainFrm, std::move(call), Qt::QueuedConnection);
+          },
+          [this](const DecodedReply& reply, NetworkAddress source) {
+              ApplyReply(reply, source, frm_.Model, sender_.Handshake(), *effects_);
+          }) {
+    sender_.SetInitialCheckRunning([&mainFrm] { return mainFrm.InitialCheckRunning == 1; });
+    ConnectionMonitor::Workers workers;
+    workers.makeListener = [this](NetworkAddress hostIP) {
+        return std::make_unique<TReceivePacket>(channel_, [hostIP] { return OpenReplySource(hostIP); });
+    };
+    workers.probeEnvironment = probeEnvironment ? std::move(probeEnvironment) : SystemProbeEnvironment;
+    monitor_ = std::make_unique<ConnectionMonitor>(mainFrm, mainFrm.Pages.get(), std::move(workers));
+    frm_.links.SendRouterCommand = [this](CommandCode code) {
+        return sender_.SendRouterCommand(code) == SendStatus::Sent;
+    };
+}
+
+RouterConnection::~RouterConnection() {
+    frm_.links.SendRouterCommand = nullptr;
+    // The listener refers to the channel: it ends before the channel goes.
+    if (frm_.ReceiveThread) {
+        frm_.ReceiveThread->Stop();
+        frm_.ReceiveThread.reset();
+    }
+    monitor_.reset();
+}

@@ -1,0 +1,121 @@
+// Runs the program's main window with its real router connection (multicast link, adapter probe,
+// DHCP) in the network namespace it is started in, and prints what the user would see, one line
+// per change:
+//   <seconds> tray=<image> window=<shown|hidden> panel=<name> poll=<ms|off> run=<running|idle>
+//             admin=<address shown on the panel> buttons=<on|off>
+// The e2e test starts it inside a test LAN's "pc" namespace with `ip netns exec`; never run it in
+// the machine's own namespace. Usage: MonitorRunner SECONDS RUNTIME_FOLDER [press-ok]
+// With press-ok, a failure or not-administrator panel gets its OK pressed one second after it shows.
+#include "app/MainUnit.h"
+#include "monitor/ConnectionMonitor.h"
+#include "monitor/DiagnosticsPage.h"
+#include "monitor/FailurePanels.h"
+#include "monitor/RouterConnection.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// A notification area that is always there; the runner reads the image from the monitor.
+class RunnerTray final : public Tray {
+public:
+    void Show(const QIcon&, const QString&) override { shown_ = true; }
+    void Remove() override { shown_ = false; }
+    bool Shown() const override { return shown_; }
+    bool Available() const override { return true; }
+
+private:
+    bool shown_ = false;
+};
+
+std::string PanelShown(const TMainFrm& frm) {
+    if (!frm.PanelInternetFail->isHidden())
+        return "internet-fail";
+    if (!frm.PanelRouterFail->isHidden())
+        return "router-fail";
+    if (!frm.PanelNotAdmin->isHidden())
+        return "not-admin";
+    if (!frm.PanelInitialChecking->isHidden())
+        return "checking";
+    return "none";
+}
+
+std::string Observe(TMainFrm& frm, ConnectionMonitor& monitor) {
+    const QTimer* poll = frm.PeriodicNetworkCheckingTimer;
+    const QWidget* gamingApply = frm.findChild<QWidget*>(QStringLiteral("BtnGamingApply"));
+    std::string line = "tray=" + std::to_string(monitor.TrayImage());
+    line += " window=" + std::string(frm.isVisible() && !frm.isMinimized() ? "shown" : "hidden");
+    line += " panel=" + PanelShown(frm);
+    line += " poll=" + (poll->isActive() ? std::to_string(poll->interval()) : std::string("off"));
+    line +=
+        " run=" + std::string(monitor.Diagnostics().BtnDiagnosticsClear->isEnabled() ? "idle" : "running");
+    line += " admin=" + monitor.Panels().LblAdminIP->text().toStdString();
+    line += " buttons=" + std::string(gamingApply == nullptr || gamingApply->isEnabled() ? "on" : "off");
+    return line;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: MonitorRunner SECONDS RUNTIME_FOLDER [press-ok]\n");
+        return 2;
+    }
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    const int seconds = std::stoi(argv[1]);
+    const bool pressOK = argc == 4 && std::string(argv[3]) == "press-ok";
+
+    TMainFrm::Platform platform;
+    platform.tray = std::make_unique<RunnerTray>();
+    platform.runtimeFolder = argv[2];
+    platform.catchSessionEndSignals = false;
+    TMainFrm frm(std::move(platform));
+    if (frm.FormCreate() != TMainFrm::StartResult::Running) {
+        std::fprintf(stderr, "MonitorRunner: start-up failed: %s\n", frm.StartError().c_str());
+        return 1;
+    }
+    RouterConnection connection(frm);
+
+    QElapsedTimer clock;
+    clock.start();
+    std::string last;
+    qint64 panelSince = -1;
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+        FailurePanels& panels = connection.Monitor().Panels();
+        QPushButton* ok = !frm.PanelRouterFail->isHidden()     ? panels.BtnRouterFailOK
+                          : !frm.PanelInternetFail->isHidden() ? panels.BtnInternetFailOK
+                          : !frm.PanelNotAdmin->isHidden()     ? panels.BtnNotAdminOK
+                                                               : nullptr;
+        panelSince = ok == nullptr ? -1 : panelSince < 0 ? clock.elapsed() : panelSince;
+        if (pressOK && ok != nullptr && clock.elapsed() - panelSince >= 1000) {
+            std::printf("%.2f pressed %s\n", static_cast<double>(clock.elapsed()) / 1000.0,
+                        ok->objectName().toStdString().c_str());
+            ok->click();
+            panelSince = -1;
+        }
+        const std::string line = Observe(frm, connection.Monitor());
+        if (line != last) {
+            std::printf("%.2f %s\n", static_cast<double>(clock.elapsed()) / 1000.0, line.c_str());
+            std::fflush(stdout);
+            last = line;
+        }
+    });
+    sampler.start(20);
+    QTimer::singleShot(seconds * 1000, &frm, [&] {
+        frm.ExitRequested = 1;
+        frm.close();
+    });
+    QObject::connect(&frm, &TMainFrm::ProgramEnded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    frm.show();
+    return app.exec();
+}

@@ -1,0 +1,284 @@
+// The connection monitor on a real main window with its pages: check runs driven through the
+// window's timers' handlers against a scripted router, then what the user sees.
+#include "app/MainUnit.h"
+#include "app/PageControl.h"
+#include "monitor/ConnectionMonitor.h"
+#include "monitor/DiagnosticsPage.h"
+#include "monitor/FailurePanels.h"
+#include "pages/MainPages.h"
+#include "pages/NetworkOverviewPage.h"
+#include "ui/support/ShellTestEnvironment.h"
+
+#include <QDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <fstream>
+#include <set>
+
+namespace {
+
+NetworkAddress Address(const char* dotted) {
+    in_addr address{};
+    inet_pton(AF_INET, dotted, &address);
+    return address.s_addr;
+}
+
+class MonitorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::ofstream(environment.folder.filePath(QStringLiteral("catalogue.ini")).toStdString(),
+                      std::ios::app)
+            << "_LblInternetFail0Caption=No Internet.\n_LblRouterFail0Caption=No router.\n_BtnOKCaption=OK\n"
+               "_LblInternetConnectivityPassCaption=PASS!\n";
+        mainFrm = environment.MakeMainFrm(tray);
+        monitor =
+            std::make_unique<ConnectionMonitor>(*mainFrm, mainFrm->Pages.get(), ConnectionMonitor::Workers{});
+        mainFrm->links.SendRouterCommand = [this](CommandCode code) { return Answer(code); };
+        ASSERT_EQ(mainFrm->FormCreate(), TMainFrm::StartResult::Running);
+    }
+
+    // The router answers a query by what its reply would leave in the model.
+    bool Answer(CommandCode code) {
+        sent.push_back(code);
+        RouterModel& model = mainFrm->Model;
+        if (!routerAnswers) {
+            return true;
+        }
+        *model.link.receivedFlagOf(code) = 1;
+        switch (code) {
+        case CmdQueryStatus:
+            model.settings.AdminIP = admin;
+            break;
+        case CmdQueryParentalControl:
+            *model.link.receivedFlagOf(ReplyParentalURLs) = 1;
+            break;
+        case CmdQueryInternet:
+            model.link.InternetUp = internetUp ? 1 : 0;
+            break;
+        case CmdQueryClients:
+            model.clients[2] = {"desk", {192, 0, 2, 100}, "00:11:22:33:44:55", MediaWired, '1'};
+            model.clients[4] = {"laptop", {192, 0, 2, 101}, "00:11:22:33:44:66", MediaWireless, '1'};
+            break;
+        default:
+            break;
+        }
+        return true;
+    }
+
+    void ProbeFinds() {
+        ProbeResult result;
+        result.generation = monitor->Chain().Generation();
+        result.hostIP = Address("192.0.2.100");
+        result.answer = DiscoverAnswer{GatewayMode, {203, 0, 113, 5}, {192, 0, 2, 1}};
+        result.adapterIndex = 0;
+        result.routerReachable = true;
+        monitor->Chain().ProbeFinished(result);
+    }
+
+    // Fires whatever timer of the chain is running until the run is over.
+    void RunToEnd() {
+        for (int tick = 0; tick < 10000; ++tick) {
+            if (mainFrm->InternetConnectivityCheckingTimer->isActive()) {
+                emit mainFrm->InternetConnectivityCheckingTimer->timeout({});
+            } else if (auto* settle = monitor->findChild<QTimer*>(QStringLiteral("ListenerSettleTimer"));
+                       settle->isActive()) {
+                emit settle->timeout({});
+            } else if (mainFrm->LANConnectivityCheckTimer->isActive()) {
+                emit mainFrm->LANConnectivityCheckTimer->timeout({});
+            } else if (mainFrm->WirelessConnectivityCheckTimer->isActive()) {
+                emit mainFrm->WirelessConnectivityCheckTimer->timeout({});
+            } else {
+                return;
+            }
+        }
+        FAIL() << "the run did not end";
+    }
+
+    void StartUpCheck(bool found = true) {
+        mainFrm->FormActivate();
+        if (found) {
+            ProbeFinds();
+        }
+        RunToEnd();
+    }
+
+    QWidget* Control(const char* name) const {
+        return mainFrm->findChild<QWidget*>(QString::fromLatin1(name));
+    }
+
+    ShellTestEnvironment environment;
+    FakeTray* tray = nullptr;
+    std::unique_ptr<TMainFrm> mainFrm;
+    std::unique_ptr<ConnectionMonitor> monitor;
+    std::vector<CommandCode> sent;
+    bool routerAnswers = true;
+    bool internetUp = true;
+    NetworkAddress admin = Address("192.0.2.100");
+};
+
+TEST_F(MonitorTest, StartUpWithRouterAndInternetEndsInTheTray) {
+    mainFrm->show();
+    StartUpCheck();
+
+    EXPECT_FALSE(mainFrm->isVisible());
+    EXPECT_TRUE(mainFrm->PanelInitialChecking->isHidden());
+    EXPECT_EQ(mainFrm->InitialCheckRunning, 0);
+    EXPECT_TRUE(tray->shown);
+    EXPECT_EQ(tray->lastTip, QStringLiteral("Router and Internet OK"));
+    EXPECT_EQ(monitor->TrayImage(), 3);
+    EXPECT_TRUE(mainFrm->PeriodicNetworkCheckingTimer->isActive());
+    EXPECT_EQ(mainFrm->PeriodicNetworkCheckingTimer->interval(), 5000);
+    EXPECT_TRUE(mainFrm->MainWindowProcInstalled);
+
+    TDiagnosticsPage& page = monitor->Diagnostics();
+    EXPECT_FALSE(page.LblInternetConnectivityPass->isHidden());
+    EXPECT_TRUE(page.LblInternetConnectivityRouterFail->isHidden());
+    EXPECT_EQ(page.LblInternetConnectivity->width(), 461);
+    ASSERT_EQ(page.LVLANConnectivityResult->topLevelItemCount(), 1);
+    QTreeWidgetItem* wired = page.LVLANConnectivityResult->topLevelItem(0);
+    EXPECT_EQ(wired->text(TDiagnosticsPage::HostNameColumn), QStringLiteral("desk"));
+    EXPECT_EQ(wired->text(TDiagnosticsPage::IPColumn), QStringLiteral("192.0.2.100"));
+    EXPECT_EQ(wired->text(TDiagnosticsPage::StatusColumn), QStringLiteral("        OK"));
+    ASSERT_EQ(page.LVWirelessConnectivityResult->topLevelItemCount(), 1);
+    EXPECT_EQ(page.LVWirelessConnectivityResult->topLevelItem(0)->text(0), QStringLiteral("laptop"));
+    EXPECT_TRUE(page.BtnDiagnosticsClear->isEnabled()) << "the run is over";
+    EXPECT_TRUE(Control("BtnGamingApply")->isEnabled());
+    EXPECT_TRUE(mainFrm->RouterSettings1->isEnabled());
+}
+
+TEST_F(MonitorTest, ActivationsDuringTheStartUpCheckRestartIt) {
+    mainFrm->FormActivate();
+    const std::uint64_t first = monitor->Chain().Generation();
+    emit mainFrm->InternetConnectivityCheckingTimer->timeout({});
+    mainFrm->FormActivate();
+    EXPECT_GT(monitor->Chain().Generation(), first);
+    EXPECT_EQ(monitor->Diagnostics().LblInternetConnectivity->width(), 150);
+    EXPECT_FALSE(monitor->Diagnostics().BtnDiagnosticsClear->isEnabled());
+
+    StartUpCheck();
+    mainFrm->FormActivate(); // the check is over: no new run
+    EXPECT_TRUE(monitor->Diagnostics().BtnDiagnosticsClear->isEnabled());
+}
+
+TEST_F(MonitorTest, SilentRouterLeavesTheRouterPanelAndItsOKSearchesAgain) {
+    routerAnswers = false;
+    StartUpCheck(false);
+    EXPECT_TRUE(mainFrm->isVisible());
+    EXPECT_FALSE(mainFrm->PanelRouterFail->isHidden());
+    EXPECT_EQ(mainFrm->size(), QSize(377, 164));
+    EXPECT_EQ(tray->lastTip, QStringLiteral("No router."));
+    EXPECT_EQ(monitor->TrayImage(), 5);
+    EXPECT_FALSE(mainFrm->PeriodicNetworkCheckingTimer->isActive());
+    EXPECT_FALSE(monitor->Diagnostics().LblInternetConnectivityRouterFail->isHidden());
+
+    mainFrm->FormActivate(); // the panel's own activation
+    EXPECT_TRUE(monitor->Diagnostics().BtnDiagnosticsClear->isEnabled()) << "no new run";
+
+    QTest::mouseClick(monitor->Panels().BtnRouterFailOK, Qt::LeftButton);
+    EXPECT_FALSE(mainFrm->isVisible());
+    EXPECT_TRUE(tray->shown);
+    EXPECT_EQ(mainFrm->MissedReplyCount, 6);
+    ASSERT_TRUE(mainFrm->PeriodicNetworkCheckingTimer->isActive());
+    const std::uint64_t before = monitor->Chain().Generation();
+    emit mainFrm->PeriodicNetworkCheckingTimer->timeout({});
+    EXPECT_GT(monitor->Chain().Generation(), before) << "the router-lost procedure started a run";
+    EXPECT_FALSE(monitor->Diagnostics().PanelCover->isHidden());
+}
+
+TEST_F(MonitorTest, AnotherAdministratorGetsThePanelAndReadOnlyPages) {
+    admin = Address("192.0.2.77");
+    StartUpCheck();
+    EXPECT_TRUE(mainFrm->isVisible());
+    EXPECT_FALSE(mainFrm->PanelNotAdmin->isHidden());
+    EXPECT_EQ(mainFrm->size(), QSize(449, 260));
+    EXPECT_EQ(monitor->Panels().LblAdminIP->text(), QStringLiteral("192.0.2.77"));
+    EXPECT_EQ(monitor->TrayImage(), 3);
+    for (const char* name : {"BtnWirelessApply", "BtnGamingNew", "BtnMACAccessRuleAdd", "BtnChangePasswd",
+                             "BtnFactoryDefault", "BtnFWUpgrade", "BtnWebUI"}) {
+        ASSERT_NE(Control(name), nullptr) << name;
+        EXPECT_FALSE(Control(name)->isEnabled()) << name;
+    }
+
+    QTest::mouseClick(monitor->Panels().BtnNotAdminOK, Qt::LeftButton);
+    EXPECT_FALSE(mainFrm->isVisible());
+    EXPECT_TRUE(mainFrm->PanelNotAdmin->isHidden());
+    EXPECT_TRUE(mainFrm->PeriodicNetworkCheckingTimer->isActive());
+    EXPECT_FALSE(Control("BtnGamingApply")->isEnabled());
+}
+
+TEST_F(MonitorTest, InternetDownLeavesItsPanelUntilOK) {
+    internetUp = false;
+    StartUpCheck();
+    EXPECT_FALSE(mainFrm->PanelInternetFail->isHidden());
+    EXPECT_EQ(mainFrm->size(), QSize(417, 172));
+    EXPECT_EQ(monitor->TrayImage(), 4);
+    EXPECT_EQ(tray->lastTip, QStringLiteral("No Internet."));
+    EXPECT_TRUE(Control("BtnFWUpgrade")->isHidden());
+
+    QTest::mouseClick(monitor->Panels().BtnInternetFailOK, Qt::LeftButton);
+    EXPECT_FALSE(mainFrm->isVisible());
+    EXPECT_EQ(monitor->TrayImage(), 4);
+    EXPECT_TRUE(mainFrm->PeriodicNetworkCheckingTimer->isActive());
+}
+
+TEST_F(MonitorTest, RouterLostClosesADialogLeftOpenOverTheWindow) {
+    StartUpCheck();
+    mainFrm->Authorized = 1;
+    mainFrm->PageControl1->SetActivePage(PageIndex::Gaming);
+    mainFrm->show();
+    QDialog editor(mainFrm.get());
+    editor.setModal(true);
+    editor.show();
+    QSignalSpy lost(monitor.get(), &ConnectionMonitor::RouterLost);
+    const std::uint64_t epoch = monitor->ModelEpoch();
+
+    mainFrm->MissedReplyCount = 6;
+    emit mainFrm->PeriodicNetworkCheckingTimer->timeout({});
+
+    EXPECT_EQ(lost.count(), 1);
+    EXPECT_NE(monitor->ModelEpoch(), epoch);
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_EQ(editor.result(), QDialog::Rejected);
+    EXPECT_FALSE(mainFrm->isVisible());
+    EXPECT_EQ(mainFrm->Authorized, 0);
+    EXPECT_EQ(monitor->TrayImage(), 5);
+    EXPECT_EQ(mainFrm->PageControl1->ActivePage(), PageIndex::About);
+    EXPECT_FALSE(mainFrm->PageControl1->Switches(PageIndex::Gaming).pageShown);
+    EXPECT_EQ(mainFrm->Model.clients[2], ClientRecord{});
+    auto* tree = mainFrm->findChild<QTreeWidget*>(QStringLiteral("TreeViewNetwork"));
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->topLevelItem(0)->childCount(), 0);
+}
+
+TEST_F(MonitorTest, DiagnosticsClearHidesResultsAndListsBecomeReadOnlyOnClick) {
+    StartUpCheck();
+    TDiagnosticsPage& page = monitor->Diagnostics();
+    QTreeWidget* list = page.LVLANConnectivityResult;
+    list->setCurrentItem(list->topLevelItem(0));
+    page.LVLANConnectivityResultClick();
+    EXPECT_TRUE(list->topLevelItem(0)->isSelected());
+    EXPECT_EQ(list->editTriggers(), QAbstractItemView::NoEditTriggers);
+
+    mainFrm->PageControl1->SetActivePage(PageIndex::Diagnostics);
+    mainFrm->PageControl1Change();
+    EXPECT_TRUE(page.LblInternetConnectivity->isHidden());
+    EXPECT_TRUE(page.LblInternetConnectivityPass->isHidden());
+    EXPECT_TRUE(list->isHidden());
+    EXPECT_EQ(list->topLevelItemCount(), 1) << "the rows are kept";
+    EXPECT_EQ(page.LblInternetConnectivity->width(), 150);
+    EXPECT_FALSE(page.PanelCover->isHidden());
+
+    QTest::mouseClick(page.BtnStartDiagnostics, Qt::LeftButton);
+    EXPECT_TRUE(page.PanelCover->isHidden()) << "a run the user starts shows its results";
+    EXPECT_FALSE(page.LblInternetConnectivity->isHidden());
+}
+
+} // namespace
