@@ -39,29 +39,27 @@ TMACAccessPage::TMACAccessPage(QWidget* sheet, RouterModel& model, const Message
     : model_(model), texts_(texts) {
     constexpr int top = 166;
     CBEnableMACControl = page::CheckBox(sheet, "CBEnableMACControl",
-                                        QStringLiteral("Enable MAC Access Control."), {16, top + 4, 290, 17});
+                                        QStringLiteral("Enable MAC Access Control."), {16, top + 4, 226, 17});
     BtnMACAccessRuleApply = page::Button(sheet, "BtnMACAccessRuleApply",
-                                         QStringLiteral("Apply MAC Control Settings"), {320, top, 209, 25});
+                                         QStringLiteral("Apply MAC Control Settings"), {252, top, 232, 25});
     LabelMACControl = page::Label(sheet, "LabelMACControl", QStringLiteral("MAC Access Control Settings:"),
                                   {16, top + 28, 320, 17});
     CBMACRuleType1 = page::DropDownList(sheet, "CBMACRuleType1", {344, top + 26, 100, 21},
                                         {QStringLiteral("Grant"), QStringLiteral("Deny")});
     CBMACRuleType1->hide();
-    LVMACAccess = page::ReportList(sheet, "LVMACAccess", {16, top + 48, 537, 80},
-                                   {{QStringLiteral("Host Name"), 180},
-                                    {QStringLiteral("MAC Address"), 180},
-                                    {QStringLiteral("Operating Type"), 156}});
-    const int buttonTop = top + 132;
-    BtnMACAccessRuleAdd =
-        page::Button(sheet, "BtnMACAccessRuleAdd", QStringLiteral("Add"), {16, buttonTop, 99, 23});
-    BtnMACAccessRuleEdit =
-        page::Button(sheet, "BtnMACAccessRuleEdit", QStringLiteral("Edit"), {125, buttonTop, 99, 23});
+    LVMACAccess = page::ReportList(sheet, "LVMACAccess", {16, top + 48, 561, 80},
+                                   {{QStringLiteral("Host Name"), 188},
+                                    {QStringLiteral("MAC Address"), 188},
+                                    {QStringLiteral("Operating Type"), 164}});
+    const auto buttons = page::RuleButtonRow(16, 577, top + 132, 23);
+    BtnMACAccessRuleAdd = page::Button(sheet, "BtnMACAccessRuleAdd", QStringLiteral("Add"), buttons[0]);
+    BtnMACAccessRuleEdit = page::Button(sheet, "BtnMACAccessRuleEdit", QStringLiteral("Edit"), buttons[1]);
     BtnMACAccessRuleDelete =
-        page::Button(sheet, "BtnMACAccessRuleDelete", QStringLiteral("Delete"), {234, buttonTop, 99, 23});
+        page::Button(sheet, "BtnMACAccessRuleDelete", QStringLiteral("Delete"), buttons[2]);
     BtnMACAccessDeleteAll =
-        page::Button(sheet, "BtnMACAccessDeleteAll", QStringLiteral("Delete All"), {343, buttonTop, 99, 23});
+        page::Button(sheet, "BtnMACAccessDeleteAll", QStringLiteral("Delete All"), buttons[3]);
     BtnMACAccessRuleRestore =
-        page::Button(sheet, "BtnMACAccessRuleRestore", QStringLiteral("Restore"), {452, buttonTop, 99, 23});
+        page::Button(sheet, "BtnMACAccessRuleRestore", QStringLiteral("Restore"), buttons[4]);
     page::SetVisible({LabelMACControl, LVMACAccess, BtnMACAccessRuleAdd, BtnMACAccessRuleEdit,
                       BtnMACAccessRuleDelete, BtnMACAccessDeleteAll},
                      false);

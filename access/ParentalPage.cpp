@@ -22,30 +22,31 @@ constexpr char Denied = '1';
 TParentalPage::TParentalPage(QWidget* sheet, RouterModel& model, const MessageCatalogue& texts)
     : model_(model), texts_(texts) {
     CBParentalControl = page::CheckBox(sheet, "CBParentalControl", QStringLiteral("Enable Parental Control."),
-                                       {16, 10, 290, 17});
+                                       {16, 10, 226, 17});
+    // Clear of the help button in the sheet's top right corner.
     BtnParentalControlSettingsApply =
         page::Button(sheet, "BtnParentalControlSettingsApply",
-                     QStringLiteral("Apply Parental Control Settings"), {320, 6, 209, 25});
+                     QStringLiteral("Apply Parental Control Settings"), {252, 6, 232, 25});
     LabelParentalControl = page::Label(sheet, "LabelParentalControl",
                                        QStringLiteral("Parental Control Settings:"), {16, 34, 320, 17});
-    ListViewAccessList = page::ReportList(sheet, "ListViewAccessList", {16, 54, 537, 80},
-                                          {{QStringLiteral("Host Name"), 70},
-                                           {QStringLiteral("IP Address"), 82},
-                                           {QStringLiteral("Internet Access"), 87},
+    ListViewAccessList = page::ReportList(sheet, "ListViewAccessList", {16, 54, 561, 80},
+                                          {{QStringLiteral("Host Name"), 76},
+                                           {QStringLiteral("IP Address"), 94},
+                                           {QStringLiteral("Internet Access"), 93},
                                            {QStringLiteral("Interval"), 80},
                                            {QStringLiteral("Web Access"), 75},
                                            {QStringLiteral("Restricted URL"), 122}});
-    constexpr int buttonTop = 138;
+    const auto buttons = page::RuleButtonRow(16, 577, 138, 23);
     BtnParentalControlSettingsAdd =
-        page::Button(sheet, "BtnParentalControlSettingsAdd", QStringLiteral("Add"), {16, buttonTop, 99, 23});
-    BtnParentalControlSettingsEdit = page::Button(sheet, "BtnParentalControlSettingsEdit",
-                                                  QStringLiteral("Edit"), {125, buttonTop, 99, 23});
+        page::Button(sheet, "BtnParentalControlSettingsAdd", QStringLiteral("Add"), buttons[0]);
+    BtnParentalControlSettingsEdit =
+        page::Button(sheet, "BtnParentalControlSettingsEdit", QStringLiteral("Edit"), buttons[1]);
     BtnParentalControlDelete =
-        page::Button(sheet, "BtnParentalControlDelete", QStringLiteral("Delete"), {234, buttonTop, 99, 23});
-    BtnParentalControlDeleteAll = page::Button(sheet, "BtnParentalControlDeleteAll",
-                                               QStringLiteral("Delete All"), {343, buttonTop, 99, 23});
-    BtnParentalControlSettingsRestore = page::Button(sheet, "BtnParentalControlSettingsRestore",
-                                                     QStringLiteral("Restore"), {452, buttonTop, 99, 23});
+        page::Button(sheet, "BtnParentalControlDelete", QStringLiteral("Delete"), buttons[2]);
+    BtnParentalControlDeleteAll =
+        page::Button(sheet, "BtnParentalControlDeleteAll", QStringLiteral("Delete All"), buttons[3]);
+    BtnParentalControlSettingsRestore =
+        page::Button(sheet, "BtnParentalControlSettingsRestore", QStringLiteral("Restore"), buttons[4]);
     page::SetVisible({LabelParentalControl, ListViewAccessList, BtnParentalControlSettingsAdd,
                       BtnParentalControlSettingsEdit, BtnParentalControlDelete, BtnParentalControlDeleteAll},
                      false);

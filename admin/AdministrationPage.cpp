@@ -7,35 +7,41 @@
 #include <QPushButton>
 
 TAdministrationPage::TAdministrationPage(QWidget* sheet) {
+    // The captions on the left, the buttons on the right, wide enough for the longest translation.
+    constexpr int buttonLeft = 347;
+    constexpr int buttonWidth = 230;
     LblChangePasswd = page::Label(
         sheet, "LblChangePasswd",
-        QStringLiteral("Click the button on the right to change the router password."), {16, 48, 340, 30});
+        QStringLiteral("Click the button on the right to change the router password."), {16, 44, 319, 36});
     LblChangePasswd->setWordWrap(true);
     BtnChangePasswd = page::Button(sheet, "BtnChangePasswd", QStringLiteral("Change The Router Password"),
-                                   {368, 50, 193, 25});
+                                   {buttonLeft, 50, buttonWidth, 25});
     LblFWVerTitle =
-        page::Label(sheet, "LblFWVerTitle", QStringLiteral("Firmware Version: "), {16, 92, 120, 17});
-    LblFirmwareVersion = page::Label(sheet, "LblFirmwareVersion", QString(), {140, 92, 216, 17});
-    BtnFWUpgrade =
-        page::Button(sheet, "BtnFWUpgrade", QStringLiteral("Upgrade To New Firmware"), {368, 88, 193, 25});
+        page::Label(sheet, "LblFWVerTitle", QStringLiteral("Firmware Version: "), {16, 92, 156, 17});
+    LblFirmwareVersion = page::Label(sheet, "LblFirmwareVersion", QString(), {176, 92, 160, 17});
+    BtnFWUpgrade = page::Button(sheet, "BtnFWUpgrade", QStringLiteral("Upgrade To New Firmware"),
+                                {buttonLeft, 88, buttonWidth, 25});
 
+    constexpr int groupWidth = 569;
     GBSystemRescue =
-        page::Group(sheet, "GBSystemRescue", QStringLiteral("  System Rescue  "), {8, 128, 569, 205});
+        page::Group(sheet, "GBSystemRescue", QStringLiteral("  System Rescue  "), {8, 128, groupWidth, 205});
+    // Two lines: the longer translations do not fit on one.
     LblSystemRescue = page::Label(
         GBSystemRescue, "LblSystemRescue",
-        QStringLiteral("Reset the router, or save its configuration and load it again:"), {16, 24, 537, 17});
-    constexpr int left = 144;
-    constexpr int width = 281;
+        QStringLiteral("Reset the router, or save its configuration and load it again:"), {16, 18, 537, 36});
+    LblSystemRescue->setWordWrap(true);
+    constexpr int width = 310;
+    constexpr int left = (groupWidth - width) / 2;
     BtnFactoryDefault =
         page::Button(GBSystemRescue, "BtnFactoryDefault", QStringLiteral("Reset To Factory Default Settings"),
-                     {left, 52, width, 25});
+                     {left, 62, width, 25});
     BtnSaveConfig =
         page::Button(GBSystemRescue, "BtnSaveConfig",
-                     QStringLiteral("Save Current System Configuration To File"), {left, 88, width, 25});
+                     QStringLiteral("Save Current System Configuration To File"), {left, 96, width, 25});
     BtnLoadConfig =
         page::Button(GBSystemRescue, "BtnLoadConfig", QStringLiteral("Load System Configuration Manually"),
-                     {left, 124, width, 25});
+                     {left, 130, width, 25});
     BtnLoadConfigHistory =
         page::Button(GBSystemRescue, "BtnLoadConfigHistory",
-                     QStringLiteral("Choose From The Configuration File List"), {left, 160, width, 25});
+                     QStringLiteral("Choose From The Configuration File List"), {left, 164, width, 25});
 }

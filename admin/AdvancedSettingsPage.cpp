@@ -11,7 +11,8 @@ TAdvancedSettingsPage::TAdvancedSettingsPage(QWidget* sheet) {
         QStringLiteral("To configure the advanced settings of the router, please login to the Web UI."),
         {32, 56, 521, 34});
     LblLaunchWebUI->setWordWrap(true);
-    LblNote = page::Label(sheet, "LblNote", QStringLiteral("Note:"), {32, 104, 48, 17});
+    // The note's word on a line of its own: its translations differ too much in length to share one.
+    LblNote = page::Label(sheet, "LblNote", QStringLiteral("Note:"), {32, 104, 521, 17});
     QFont noteFont = LblNote->font();
     noteFont.setBold(true);
     LblNote->setFont(noteFont);
@@ -20,6 +21,6 @@ TAdvancedSettingsPage::TAdvancedSettingsPage(QWidget* sheet) {
     LblNote->setPalette(notePalette);
     LblNoteDetail =
         page::Label(sheet, "LblNoteDetail",
-                    QStringLiteral("Most users do not need to adjust these settings."), {84, 104, 469, 17});
-    BtnWebUI = page::Button(sheet, "BtnWebUI", QStringLiteral("Login"), {232, 148, 121, 25});
+                    QStringLiteral("Most users do not need to adjust these settings."), {32, 124, 521, 17});
+    BtnWebUI = page::Button(sheet, "BtnWebUI", QStringLiteral("Login"), {232, 160, 121, 25});
 }

@@ -65,6 +65,9 @@ AboutPage::AboutPage(QWidget& sheet, QWidget& minimizeTarget, const SupportRegis
     LblMWName->setFont(nameFont);
     LblMWVersion = PlainLabel(Panel7, "LblMWVersion", QStringLiteral("Version ") + kProgramVersion,
                               QRect(176, 72, 370, 20));
+    LblCopyright =
+        PlainLabel(Panel7, "LblCopyright", QStringLiteral("Copyright © 2003 Vorp. All rights reserved."),
+                   QRect(176, 100, 370, 20));
 
     Panel8 = new QFrame(Panel7);
     Panel8->setObjectName(QStringLiteral("Panel8"));

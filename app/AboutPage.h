@@ -8,7 +8,7 @@ class QLabel;
 class QWidget;
 class SupportRegistry;
 
-// The About page: the program's name and version, the link to the maker's support page and,
+// The About page: the program's name, version and copyright line, the link to the maker's support page and,
 // when the maker's support software is registered, the link that starts it.
 class AboutPage : public QObject {
     Q_OBJECT
@@ -34,6 +34,7 @@ public:
     QFrame* Panel7;
     QLabel* LblMWName;
     QLabel* LblMWVersion;
+    QLabel* LblCopyright;
     QLabel* Image3;
     QFrame* Panel8;
     ClickableLabel* Image9;

@@ -43,6 +43,7 @@ int Run(QApplication& app) {
 
     QObject::connect(&mainFrm, &TMainFrm::ProgramEnded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     mainFrm.show();
+    mainFrm.activateWindow(); // without a window manager nothing else activates it, and activation starts the check
     return app.exec();
 }
 

@@ -23,9 +23,6 @@ QLabel* ResultLabel(QWidget* parent, const char* name, const QString& text, QRec
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
     label->hide();
     return label;
 }

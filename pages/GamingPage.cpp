@@ -27,17 +27,18 @@ TGamingPage::TGamingPage(QWidget* sheet, RouterModel& model, const MessageCatalo
     GroupBox4 = page::Group(sheet, "GroupBox4", QString(), {8, 8, 569, 313});
     CBDMZEnable =
         page::CheckBox(GroupBox4, "CBDMZEnable", QStringLiteral("Enable DMZ Host."), {16, 24, 545, 17});
-    LblDMZIP = page::Label(GroupBox4, "LblDMZIP", QStringLiteral("DMZ IP Address:"), {34, 49, 135, 17});
+    LblDMZIP = page::Label(GroupBox4, "LblDMZIP", QStringLiteral("DMZ IP Address:"), {34, 49, 146, 17});
     // Right-aligned against the edit, wide enough for "255.255.255.".
-    LblDMZIPPrefix = page::Label(GroupBox4, "LblDMZIPPrefix", QStringLiteral("192.168.2."), {128, 49, 95, 17},
+    LblDMZIPPrefix = page::Label(GroupBox4, "LblDMZIPPrefix", QStringLiteral("192.168.2."), {184, 49, 95, 17},
                                  Qt::AlignRight | Qt::AlignVCenter);
     // The DMZ host's last octet: at most three digits.
-    EditDMZAddr = page::Edit(GroupBox4, "EditDMZAddr", {228, 46, 34, 21}, 3);
+    EditDMZAddr = page::Edit(GroupBox4, "EditDMZAddr", {284, 46, 34, 21}, 3);
     page::SetVisible({LblDMZIP, LblDMZIPPrefix, EditDMZAddr}, false);
 
     LblPortForwardingSettings = page::Label(GroupBox4, "LblPortForwardingSettings",
                                             QStringLiteral("Port Forwarding Settings:"), {16, 88, 529, 17});
-    LVGaming = page::ReportList(GroupBox4, "LVGaming", {16, 112, 537, 95},
+    constexpr int right = 553;
+    LVGaming = page::ReportList(GroupBox4, "LVGaming", {16, 112, right - 16, 95},
                                 {{QStringLiteral("Game Description"), 100},
                                  {QStringLiteral("Computer IP"), 90},
                                  {QStringLiteral("Protocol Type"), 80},
@@ -46,15 +47,23 @@ TGamingPage::TGamingPage(QWidget* sheet, RouterModel& model, const MessageCatalo
                                  {QStringLiteral("State"), 46}});
     rulelist::AppendRow(LVGaming, {QStringLiteral("*")});
 
-    BtnGamingNew = page::Button(GroupBox4, "BtnGamingNew", QStringLiteral("Add"), {112, 216, 99, 21});
-    BtnGamingEdit = page::Button(GroupBox4, "BtnGamingEdit", QStringLiteral("Edit"), {224, 216, 99, 21});
-    BtnGamingDelete =
-        page::Button(GroupBox4, "BtnGamingDelete", QStringLiteral("Delete"), {336, 216, 99, 21});
+    // The rule buttons right-aligned under the list.
+    constexpr int ruleButtonWidth = 100;
+    constexpr int gap = 10;
+    const auto ruleButton = [&](int fromRight) {
+        return QRect(right - ruleButtonWidth - fromRight * (ruleButtonWidth + gap), 216, ruleButtonWidth, 23);
+    };
+    BtnGamingNew = page::Button(GroupBox4, "BtnGamingNew", QStringLiteral("Add"), ruleButton(3));
+    BtnGamingEdit = page::Button(GroupBox4, "BtnGamingEdit", QStringLiteral("Edit"), ruleButton(2));
+    BtnGamingDelete = page::Button(GroupBox4, "BtnGamingDelete", QStringLiteral("Delete"), ruleButton(1));
     BtnGamingDeleteAll =
-        page::Button(GroupBox4, "BtnGamingDeleteAll", QStringLiteral("Delete All"), {448, 216, 99, 21});
-    BtnGamingApply = page::Button(GroupBox4, "BtnGamingApply", QStringLiteral("Apply"), {336, 271, 99, 26});
-    BtnGamingRestore =
-        page::Button(GroupBox4, "BtnGamingRestore", QStringLiteral("Restore"), {448, 272, 97, 25});
+        page::Button(GroupBox4, "BtnGamingDeleteAll", QStringLiteral("Delete All"), ruleButton(0));
+    constexpr int restoreLeft = right - page::RestoreButtonWidth;
+    BtnGamingApply = page::Button(
+        GroupBox4, "BtnGamingApply", QStringLiteral("Apply"),
+        {restoreLeft - 12 - page::ApplyButtonWidth, 272, page::ApplyButtonWidth, page::ButtonHeight});
+    BtnGamingRestore = page::Button(GroupBox4, "BtnGamingRestore", QStringLiteral("Restore"),
+                                    {restoreLeft, 272, page::RestoreButtonWidth, page::ButtonHeight});
     page::SetTabOrder({CBDMZEnable, EditDMZAddr, BtnGamingApply, LVGaming, BtnGamingDeleteAll, BtnGamingNew,
                        BtnGamingEdit, BtnGamingDelete, BtnGamingRestore});
 

@@ -14,18 +14,23 @@
 
 namespace {
 
-constexpr int PanelLeft = 264;
 // Below the help and refresh image buttons in the sheet's top right corner.
 constexpr int PanelTop = 44;
-constexpr int PanelWidth = 305; // the gateway and Internet access rows lie beyond it, out of sight
+constexpr int TreeLeft = 16;
+// Wide enough for the router's node; the panel beside it takes the rest, for the longest
+// translated panel title and captions.
+constexpr int TreeWidth = 176;
+constexpr int PanelLeft = 202;
+constexpr int PanelWidth = 375; // the gateway and Internet access rows lie beyond it, out of sight
 constexpr int PanelHeight = 229;
 constexpr int RowTop = 28;
 constexpr int RowStep = 25;
 constexpr int CaptionLeft = 10;
-constexpr int CaptionWidth = 138;
-constexpr int ValueLeft = 152;
-constexpr int ValueWidth = 146;
+constexpr int CaptionWidth = 184;
+constexpr int ValueLeft = CaptionLeft + CaptionWidth + 4;
+constexpr int ValueWidth = PanelWidth - ValueLeft - 10;
 constexpr int RowHeight = 17;
+constexpr int OutOfSightLeft = PanelWidth + 8;
 
 QRect CaptionPlace(int row) {
     return {CaptionLeft, RowTop + row * RowStep, CaptionWidth, RowHeight};
@@ -49,7 +54,7 @@ TNetworkOverviewPage::TNetworkOverviewPage(QWidget* sheet, RouterModel& model, c
     : model_(model), texts_(texts) {
     TreeViewNetwork = new QTreeWidget(sheet);
     TreeViewNetwork->setObjectName(QStringLiteral("TreeViewNetwork"));
-    TreeViewNetwork->setGeometry(16, PanelTop, 233, 289);
+    TreeViewNetwork->setGeometry(TreeLeft, PanelTop, TreeWidth, 289);
     TreeViewNetwork->setHeaderHidden(true);
     TreeViewNetwork->setColumnCount(1);
     TreeViewNetwork->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -79,12 +84,14 @@ TNetworkOverviewPage::TNetworkOverviewPage(QWidget* sheet, RouterModel& model, c
     LblRTWEPValue =
         PanelRow(GBRouterInfo, 7, "LblRTWEP", QStringLiteral("Wireless Security:"), "LblRTWEPValue");
     // Kept out of sight beyond the panel's right edge, as the router panel has always had them.
-    page::Label(GBRouterInfo, "LblGateway", QStringLiteral("Gateway:"), {312, RowTop, 80, RowHeight});
-    LblGatewayValue = page::Label(GBRouterInfo, "LblGatewayValue", QString(), {400, RowTop, 100, RowHeight});
+    page::Label(GBRouterInfo, "LblGateway", QStringLiteral("Gateway:"),
+                {OutOfSightLeft, RowTop, 80, RowHeight});
+    LblGatewayValue = page::Label(GBRouterInfo, "LblGatewayValue", QString(),
+                                  {OutOfSightLeft + 88, RowTop, 100, RowHeight});
     LblInternetAccess = page::Label(GBRouterInfo, "LblInternetAccess", QStringLiteral("Internet Access:"),
-                                    {312, RowTop + RowStep, 80, RowHeight});
+                                    {OutOfSightLeft, RowTop + RowStep, 80, RowHeight});
     LblInternetAccessValue = page::Label(GBRouterInfo, "LblInternetAccessValue", QString(),
-                                         {400, RowTop + RowStep, 100, RowHeight});
+                                         {OutOfSightLeft + 88, RowTop + RowStep, 100, RowHeight});
 
     GBHostInfo = page::Group(sheet, "GBHostInfo", QStringLiteral("  Host Information  "), panelPlace);
     LblHostNameValue =

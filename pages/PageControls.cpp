@@ -92,6 +92,18 @@ QTreeWidget* ReportList(QWidget* parent, const char* name, QRect place, const st
     return list;
 }
 
+std::array<QRect, 5> RuleButtonRow(int left, int right, int top, int height) {
+    constexpr int ruleButtonWidth = 100;
+    constexpr int gap = 10;
+    std::array<QRect, 5> places;
+    for (int i = 0; i < 4; ++i) {
+        places[static_cast<std::size_t>(i)] = {left + i * (ruleButtonWidth + gap), top, ruleButtonWidth,
+                                               height};
+    }
+    places[4] = {right - RestoreButtonWidth, top, RestoreButtonWidth, height};
+    return places;
+}
+
 void SetVisible(std::initializer_list<QWidget*> widgets, bool visible) {
     for (auto* widget : widgets) {
         widget->setVisible(visible);

@@ -3,6 +3,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <initializer_list>
 #include <vector>
 
@@ -19,6 +20,11 @@ class QWidget;
 // name as objectName and its place at 96 dpi; texts from the router or the catalogue are shown as
 // plain text only.
 namespace page {
+
+// Buttons that several pages share, wide enough for their longest translation.
+inline constexpr int ApplyButtonWidth = 100;
+inline constexpr int RestoreButtonWidth = 116;
+inline constexpr int ButtonHeight = 25;
 
 struct Column {
     QString title;
@@ -37,6 +43,10 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& text, QRec
 QGroupBox* Group(QWidget* parent, const char* name, const QString& title, QRect place);
 // A report-style list: whole-row single selection, no column clicks, no in-place editing.
 QTreeWidget* ReportList(QWidget* parent, const char* name, QRect place, const std::vector<Column>& columns);
+
+// Places of a rule list's buttons in one row from left to right: Add, Edit, Delete and Delete All
+// from the left edge, Restore at the right edge.
+std::array<QRect, 5> RuleButtonRow(int left, int right, int top, int height);
 
 // Shows or hides every widget of the list.
 void SetVisible(std::initializer_list<QWidget*> widgets, bool visible);

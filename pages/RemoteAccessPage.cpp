@@ -16,24 +16,27 @@ TRemoteAccessPage::TRemoteAccessPage(QWidget* sheet, RouterModel& model, const M
     CBAllowRemote =
         page::CheckBox(GroupBox3, "CBAllowRemote",
                        QStringLiteral("Allow remote user to configure the device."), {56, 32, 497, 17});
+    // The captions end where the address and port edits begin.
+    constexpr int captionRight = 311;
+    constexpr int editLeft = 320;
     LblRemoteIP =
         page::Label(GroupBox3, "LblRemoteIP", QStringLiteral("Remote administration host's IP address:"),
-                    {8, 64, 279, 17}, Qt::AlignRight | Qt::AlignVCenter);
-    EditRemoteIP0 = page::Edit(GroupBox3, "EditRemoteIP0", {296, 61, 33, 24}, 3);
-    EditRemoteIP1 = page::Edit(GroupBox3, "EditRemoteIP1", {344, 61, 33, 24}, 3);
-    EditRemoteIP2 = page::Edit(GroupBox3, "EditRemoteIP2", {392, 61, 33, 24}, 3);
-    EditRemoteIP3 = page::Edit(GroupBox3, "EditRemoteIP3", {440, 61, 33, 24}, 3);
+                    {8, 64, captionRight - 8, 17}, Qt::AlignRight | Qt::AlignVCenter);
+    EditRemoteIP0 = page::Edit(GroupBox3, "EditRemoteIP0", {editLeft, 61, 33, 24}, 3);
+    EditRemoteIP1 = page::Edit(GroupBox3, "EditRemoteIP1", {editLeft + 48, 61, 33, 24}, 3);
+    EditRemoteIP2 = page::Edit(GroupBox3, "EditRemoteIP2", {editLeft + 96, 61, 33, 24}, 3);
+    EditRemoteIP3 = page::Edit(GroupBox3, "EditRemoteIP3", {editLeft + 144, 61, 33, 24}, 3);
     QFont dotFont(QStringLiteral("MS Gothic"));
     dotFont.setPixelSize(16);
-    LblIPDot1 = page::Label(GroupBox3, "LblIPDot1", QStringLiteral("."), {333, 61, 9, 24});
-    LblIPDot2 = page::Label(GroupBox3, "LblIPDot2", QStringLiteral("."), {381, 61, 9, 24});
-    LblIPDot3 = page::Label(GroupBox3, "LblIPDot3", QStringLiteral("."), {429, 61, 9, 24});
+    LblIPDot1 = page::Label(GroupBox3, "LblIPDot1", QStringLiteral("."), {editLeft + 37, 61, 9, 24});
+    LblIPDot2 = page::Label(GroupBox3, "LblIPDot2", QStringLiteral("."), {editLeft + 85, 61, 9, 24});
+    LblIPDot3 = page::Label(GroupBox3, "LblIPDot3", QStringLiteral("."), {editLeft + 133, 61, 9, 24});
     for (auto* dot : {LblIPDot1, LblIPDot2, LblIPDot3}) {
         dot->setFont(dotFont);
     }
     LblRemotePortNo = page::Label(GroupBox3, "LblRemotePortNo", QStringLiteral("HTTP port number:"),
-                                  {96, 96, 191, 17}, Qt::AlignRight | Qt::AlignVCenter);
-    EditRemoteAccessPort = page::Edit(GroupBox3, "EditRemoteAccessPort", {296, 93, 57, 24});
+                                  {96, 96, captionRight - 96, 17}, Qt::AlignRight | Qt::AlignVCenter);
+    EditRemoteAccessPort = page::Edit(GroupBox3, "EditRemoteAccessPort", {editLeft, 93, 57, 24});
     CBAllowRemotePing =
         page::CheckBox(GroupBox3, "CBAllowRemotePing",
                        QStringLiteral("Allow remote user to ping the device."), {56, 128, 505, 17});
@@ -41,10 +44,12 @@ TRemoteAccessPage::TRemoteAccessPage(QWidget* sheet, RouterModel& model, const M
     CBEnableUPnP = page::CheckBox(GroupBox3, "CBEnableUPnP", QStringLiteral("Enable UPnP function."),
                                   {56, 168, 505, 17});
     CBEnableUPnP->hide();
-    BtnRemoteAccessApply =
-        page::Button(GroupBox3, "BtnRemoteAccessApply", QStringLiteral("Apply"), {336, 272, 99, 25});
-    BtnRemoreAccessRestore =
-        page::Button(GroupBox3, "BtnRemoreAccessRestore", QStringLiteral("Restore"), {448, 272, 99, 25});
+    constexpr int restoreLeft = 553 - page::RestoreButtonWidth;
+    BtnRemoteAccessApply = page::Button(
+        GroupBox3, "BtnRemoteAccessApply", QStringLiteral("Apply"),
+        {restoreLeft - 12 - page::ApplyButtonWidth, 272, page::ApplyButtonWidth, page::ButtonHeight});
+    BtnRemoreAccessRestore = page::Button(GroupBox3, "BtnRemoreAccessRestore", QStringLiteral("Restore"),
+                                          {restoreLeft, 272, page::RestoreButtonWidth, page::ButtonHeight});
     page::SetTabOrder({CBAllowRemote, EditRemoteIP0, EditRemoteIP1, EditRemoteIP2, EditRemoteIP3,
                        EditRemoteAccessPort, CBAllowRemotePing, CBEnableUPnP, BtnRemoteAccessApply,
                        BtnRemoreAccessRestore});

@@ -63,9 +63,9 @@ TWirelessPage::TWirelessPage(QWidget* sheet, RouterModel& model, const MessageCa
     CBChannelNo = page::DropDownList(sheet, "CBChannelNo", {FieldLeft, 44, 65, 21}, Numbers(1, 13));
     // Page state the user never sees: the radio switch, the 802.11g mode, WEP in use and the WEP method.
     LblNetworkMode =
-        page::Label(sheet, "LblNetworkMode", QStringLiteral("Network Mode:"), {256, 46, 100, 17});
+        page::Label(sheet, "LblNetworkMode", QStringLiteral("Network Mode:"), {256, 46, 110, 17});
     CBNetworkMode =
-        page::DropDownList(sheet, "CBNetworkMode", {360, 44, 150, 21},
+        page::DropDownList(sheet, "CBNetworkMode", {370, 44, 150, 21},
                            {QStringLiteral("802.11b and 802.11g"), QStringLiteral("802.11g Only")});
     CBEnableWirelessNetworking =
         page::CheckBox(sheet, "CBEnableWirelessNetworking", QStringLiteral("Enable Wireless Networking"),
@@ -83,64 +83,102 @@ TWirelessPage::TWirelessPage(QWidget* sheet, RouterModel& model, const MessageCa
 
     CBEnableWirelessSecurity =
         page::CheckBox(sheet, "CBEnableWirelessSecurity", QStringLiteral("Enable Wireless Security"),
-                       {LabelLeft, 76, 300, 17});
+                       {LabelLeft, 76, 230, 17});
+    // Beside the check box that shows it, so that the key fields below have room.
     LblEncryptionPolicy = page::Label(sheet, "LblEncryptionPolicy", QStringLiteral("Security Standard:"),
-                                      {LabelLeft, 104, 156, 17});
-    CBEncryptionPolicy = page::DropDownList(sheet, "CBEncryptionPolicy", {FieldLeft, 102, 89, 21},
+                                      {256, 76, 150, 17}, Qt::AlignRight | Qt::AlignVCenter);
+    CBEncryptionPolicy = page::DropDownList(sheet, "CBEncryptionPolicy", {410, 74, 89, 21},
                                             {QStringLiteral("WEP"), QStringLiteral("WPA")});
     page::SetVisible({LblEncryptionPolicy, CBEncryptionPolicy}, false);
 
-    const QRect groupPlace{8, 132, 553, 130};
-    GBWEPSetting = page::Group(sheet, "GBWEPSetting", QStringLiteral("  WEP Settings  "), groupPlace);
+    // Both groups are one form: a caption column wide enough for the longest translation, then
+    // the fields.
+    constexpr int groupLeft = 8;
+    constexpr int groupTop = 104;
+    constexpr int groupWidth = 569;
+    constexpr int rowTop = 20;
+    constexpr int rowStep = 26;
+    constexpr int captionLeft = 12;
+    const auto captionPlace = [](int row, int width) {
+        return QRect(captionLeft, rowTop + 2 + row * rowStep, width, 17);
+    };
+    const auto fieldPlace = [](int row, int left, int width) {
+        return QRect(left, rowTop + row * rowStep, width, 21);
+    };
+    constexpr int listWidth = 172;
+
+    // In line with the network name's edit above the group.
+    constexpr int wepFieldLeft = FieldLeft - groupLeft;
+    constexpr int wepCaptionWidth = wepFieldLeft - captionLeft - 4;
+    GBWEPSetting = page::Group(sheet, "GBWEPSetting", QStringLiteral("  WEP Settings  "),
+                               {groupLeft, groupTop, groupWidth, rowTop + 6 * rowStep + 21 + 9});
+    LblKeyFormat = page::Label(GBWEPSetting, "LblKeyFormat", QStringLiteral("Key Format:"),
+                               captionPlace(0, wepCaptionWidth));
+    CBKeyFormat =
+        page::DropDownList(GBWEPSetting, "CBKeyFormat", fieldPlace(0, wepFieldLeft, listWidth),
+                           {QStringLiteral("Hexadecimal Digits"), QStringLiteral("ASCII Characters")});
+    LblKeyLength = page::Label(GBWEPSetting, "LblKeyLength", QStringLiteral("Key Length:"),
+                               captionPlace(1, wepCaptionWidth));
+    CBKeyLengthHex =
+        page::DropDownList(GBWEPSetting, "CBKeyLengthHex", fieldPlace(1, wepFieldLeft, listWidth),
+                           {QStringLiteral("40 bits (10 digits)"), QStringLiteral("104 bits (26 digits)")});
+    CBKeyLengthASCII = page::DropDownList(
+        GBWEPSetting, "CBKeyLengthASCII", fieldPlace(1, wepFieldLeft, listWidth),
+        {QStringLiteral("40 bits (5 characters)"), QStringLiteral("104 bits (13 characters)")});
+    CBKeyLengthHex->hide();
     QLineEdit** keys[] = {&EditKey1, &EditKey2, &EditKey3, &EditKey4};
     const char* keyLabels[] = {"LblKey1", "LblKey2", "LblKey3", "LblKey4"};
     const char* keyEdits[] = {"EditKey1", "EditKey2", "EditKey3", "EditKey4"};
     for (int k = 0; k < 4; ++k) {
-        const int top = 22 + 26 * k;
-        page::Label(GBWEPSetting, keyLabels[k], QStringLiteral("Key%1:").arg(k + 1), {12, top + 2, 44, 17});
-        *keys[k] = page::KeyEdit(GBWEPSetting, keyEdits[k], {60, top, 200, 21}, 26);
+        page::Label(GBWEPSetting, keyLabels[k], QStringLiteral("Key%1:").arg(k + 1),
+                    captionPlace(2 + k, wepCaptionWidth));
+        // 26 characters show whole, masked or not.
+        *keys[k] = page::KeyEdit(GBWEPSetting, keyEdits[k], fieldPlace(2 + k, wepFieldLeft, 290), 26);
     }
-    LblKeyFormat =
-        page::Label(GBWEPSetting, "LblKeyFormat", QStringLiteral("Key Format:"), {276, 24, 96, 17});
-    CBKeyFormat =
-        page::DropDownList(GBWEPSetting, "CBKeyFormat", {376, 22, 165, 21},
-                           {QStringLiteral("Hexadecimal Digits"), QStringLiteral("ASCII Characters")});
-    LblKeyLength =
-        page::Label(GBWEPSetting, "LblKeyLength", QStringLiteral("Key Length:"), {276, 50, 96, 17});
-    CBKeyLengthHex =
-        page::DropDownList(GBWEPSetting, "CBKeyLengthHex", {376, 48, 165, 21},
-                           {QStringLiteral("40 bits (10 digits)"), QStringLiteral("104 bits (26 digits)")});
-    CBKeyLengthASCII = page::DropDownList(
-        GBWEPSetting, "CBKeyLengthASCII", {376, 48, 165, 21},
-        {QStringLiteral("40 bits (5 characters)"), QStringLiteral("104 bits (13 characters)")});
-    CBKeyLengthHex->hide();
-    LblDefaultKey =
-        page::Label(GBWEPSetting, "LblDefaultKey", QStringLiteral("Default Key:"), {276, 76, 96, 17});
-    CBKeyNo = page::DropDownList(GBWEPSetting, "CBKeyNo", {376, 74, 50, 21}, Numbers(1, 4));
+    LblDefaultKey = page::Label(GBWEPSetting, "LblDefaultKey", QStringLiteral("Default Key:"),
+                                captionPlace(6, wepCaptionWidth));
+    CBKeyNo = page::DropDownList(GBWEPSetting, "CBKeyNo", fieldPlace(6, wepFieldLeft, 50), Numbers(1, 4));
     GBWEPSetting->hide();
 
-    GBWPASetting = page::Group(sheet, "GBWPASetting", QStringLiteral("  WPA Settings  "), groupPlace);
-    page::Label(GBWPASetting, "LblWPAKey", QStringLiteral("WPA Pre-Shared Key:"), {12, 24, 172, 17});
-    EditWPAKey = page::KeyEdit(GBWPASetting, "EditWPAKey", {188, 22, 353, 21}, 64);
-    page::Label(GBWPASetting, "LblWPAKeyFormat", QStringLiteral("Key Format:"), {12, 50, 172, 17});
+    constexpr int wpaFieldLeft = captionLeft + 234;
+    constexpr int wpaCaptionWidth = wpaFieldLeft - captionLeft - 4;
+    GBWPASetting = page::Group(sheet, "GBWPASetting", QStringLiteral("  WPA Settings  "),
+                               {groupLeft, groupTop, groupWidth, rowTop + 3 * rowStep + 21 + 12});
+    page::Label(GBWPASetting, "LblWPAKey", QStringLiteral("WPA Pre-Shared Key:"),
+                captionPlace(0, wpaCaptionWidth));
+    EditWPAKey = page::KeyEdit(GBWPASetting, "EditWPAKey",
+                               fieldPlace(0, wpaFieldLeft, groupWidth - captionLeft - wpaFieldLeft), 64);
+    page::Label(GBWPASetting, "LblWPAKeyFormat", QStringLiteral("Key Format:"),
+                captionPlace(1, wpaCaptionWidth));
     CBWPAKeyFormat =
-        page::DropDownList(GBWPASetting, "CBWPAKeyFormat", {188, 48, 165, 21},
+        page::DropDownList(GBWPASetting, "CBWPAKeyFormat", fieldPlace(1, wpaFieldLeft, listWidth),
                            {QStringLiteral("ASCII characters"), QStringLiteral("Hexadecimal digits")});
-    page::Label(GBWPASetting, "LblWPARekey", QStringLiteral("WPA Group Rekey Interval:"), {12, 76, 172, 17});
-    EditWPARekey = page::Edit(GBWPASetting, "EditWPARekey", {188, 74, 49, 21}, 4);
+    page::Label(GBWPASetting, "LblWPARekey", QStringLiteral("WPA Group Rekey Interval:"),
+                captionPlace(2, wpaCaptionWidth));
+    EditWPARekey = page::Edit(GBWPASetting, "EditWPARekey", fieldPlace(2, wpaFieldLeft, 49), 4);
     EditWPARekey->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), EditWPARekey));
-    page::Label(GBWPASetting, "LblWPARekeyTimeUnit", QStringLiteral("(minutes)"), {244, 76, 100, 17});
-    page::Label(GBWPASetting, "LblWPAEncryption", QStringLiteral("WPA Encryption:"), {12, 102, 172, 17});
-    CBWPAEncryption = page::DropDownList(GBWPASetting, "CBWPAEncryption", {188, 100, 81, 21},
+    page::Label(GBWPASetting, "LblWPARekeyTimeUnit", QStringLiteral("(minutes)"),
+                {wpaFieldLeft + 55, rowTop + 2 + 2 * rowStep, 100, 17});
+    page::Label(GBWPASetting, "LblWPAEncryption", QStringLiteral("WPA Encryption:"),
+                captionPlace(3, wpaCaptionWidth));
+    CBWPAEncryption = page::DropDownList(GBWPASetting, "CBWPAEncryption", fieldPlace(3, wpaFieldLeft, 81),
                                          {QStringLiteral("TKIP"), QStringLiteral("AES")});
     GBWPASetting->hide();
 
+    // Right-aligned under the groups, in tab order.
+    constexpr int buttonTop = 318;
+    constexpr int buttonGap = 12;
+    constexpr int defaultWidth = 164;
+    constexpr int restoreLeft = groupLeft + groupWidth - page::RestoreButtonWidth;
+    constexpr int applyLeft = restoreLeft - buttonGap - page::ApplyButtonWidth;
     BtnWirelessDefault =
-        page::Button(sheet, "BtnWirelessDefault", QStringLiteral("Default Settings"), {200, 276, 123, 25});
-    BtnWirelessApply = page::Button(sheet, "BtnWirelessApply", QStringLiteral("Apply"), {336, 276, 99, 25});
-    BtnWirelessRestore =
-        page::Button(sheet, "BtnWirelessRestore", QStringLiteral("Restore"), {448, 276, 99, 25});
+        page::Button(sheet, "BtnWirelessDefault", QStringLiteral("Default Settings"),
+                     {applyLeft - buttonGap - defaultWidth, buttonTop, defaultWidth, page::ButtonHeight});
+    BtnWirelessApply = page::Button(sheet, "BtnWirelessApply", QStringLiteral("Apply"),
+                                    {applyLeft, buttonTop, page::ApplyButtonWidth, page::ButtonHeight});
+    BtnWirelessRestore = page::Button(sheet, "BtnWirelessRestore", QStringLiteral("Restore"),
+                                      {restoreLeft, buttonTop, page::RestoreButtonWidth, page::ButtonHeight});
 
     connect(CBEnableWirelessNetworking, &QCheckBox::toggled, this,
             [this] { CBEnableWirelessNetworkingClick(); });

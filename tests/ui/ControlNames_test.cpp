@@ -131,6 +131,7 @@ const char* FrameControlNames[] = {
     "LblStartupChecking",
     "LblMWName",
     "LblMWVersion",
+    "LblCopyright",
     "LblVisitSLSite",
     "LblNUGExplain",
     "LblVorpNetworkUserGuide",
@@ -144,8 +145,6 @@ const char* FrameControlNames[] = {
 // Expected later: the failure and administrator panels' lines and the Diagnostics page belong to
 // the connection monitor's issues, which build them.
 const char* LaterControlNames[] = {
-    // The About page's copyright line: not yet built by the frame.
-    "LblCopyright",
     "LblRouterFail0",
     "LblRouterFail1",
     "LblInternetFail0",
