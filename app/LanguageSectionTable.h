@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -19,6 +20,10 @@ inline constexpr std::string_view kJapanese = "Japanese";
 inline constexpr std::string_view kKorean = "Korean";
 inline constexpr std::string_view kSimplifiedChinese = "Simplified Chinese";
 inline constexpr std::string_view kTraditionalChinese = "Traditional Chinese";
+// Every section, in the catalogue file's order.
+inline constexpr std::array<std::string_view, 10> kAll = {
+    kEnglish, kGerman,  kFrench,  kSpanish,           kItalian,
+    kSwedish, kJapanese, kKorean, kSimplifiedChinese, kTraditionalChinese};
 } // namespace catalogue_section
 
 // LanguageSectionTable: the catalogue section for a language identifier. Identifiers that no

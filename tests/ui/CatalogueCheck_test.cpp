@@ -21,18 +21,7 @@ namespace {
 const std::string kShippedCatalogue =
     (std::filesystem::path(__FILE__).parent_path() / "../../resources/VorpSL4700Meshwright.ini").string();
 
-const std::vector<std::string> kAllSections = {
-    "English",
-    "Deutsche",
-    "French",
-    "Spanish",
-    "Italian",
-    "Swedish",
-    "Japanese",
-    "Korean",
-    "Simplified Chinese",
-    "Traditional Chinese",
-};
+const std::vector<std::string> kAllSections(catalogue_section::kAll.begin(), catalogue_section::kAll.end());
 
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),

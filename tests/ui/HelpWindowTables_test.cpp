@@ -1,5 +1,6 @@
 #include "app/IniFile.h"
 #include "app/UITextCatalogue.h"
+#include "app/LanguageSectionTable.h"
 #include "help/HelpWindow.h"
 #include "help/HelpWindowSet.h"
 #include "platform/SystemLanguage.h"
@@ -290,23 +291,14 @@ TEST_F(HelpWindowTables, EachLabelReadsItsOwnKey) {
 
 TEST_F(HelpWindowTables, ShippedCatalogueHasEveryHelpTextInAllTenSections) {
     const IniFile catalogue(kShippedCatalogue.string());
-    const char* sections[] = {"English",
-                              "Deutsche",
-                              "French",
-                              "Spanish",
-                              "Italian",
-                              "Swedish",
-                              "Japanese",
-                              "Korean",
-                              "Simplified Chinese",
-                              "Traditional Chinese"};
+    const auto& sections = catalogue_section::kAll;
     for (const Expected& expected : Windows()) {
         auto window = Make(expected.id);
         for (const HelpLabelLayout& layout : window->Table().labels) {
             if (!layout.Loaded() || layout.text.trimmed().isEmpty()) {
                 continue; // spare lines may stay empty
             }
-            for (const char* section : sections) {
+            for (std::string_view section : sections) {
                 const std::string text = catalogue.ReadString(section, layout.key);
                 EXPECT_FALSE(text.empty()) << section << " " << layout.key;
             }
