@@ -1,7 +1,6 @@
 #include "access/MACAccessPage.h"
 
 #include "pages/DisplayText.h"
-#include "pages/EditPermission.h"
 #include "pages/PageControls.h"
 #include "pages/RuleListView.h"
 #include "text/MessageCatalogue.h"
@@ -85,7 +84,7 @@ void TMACAccessPage::CBEnableMACControlClick() {
 }
 
 void TMACAccessPage::LVMACAccessClick() {
-    rulelist::SetRowButtons(MayEditRouter(model_), LVMACAccess->topLevelItemCount() > 0,
+    rulelist::SetRowButtons(IsAdministratorHost(model_), LVMACAccess->topLevelItemCount() > 0,
                             rulelist::SelectedRow(LVMACAccess) >= 0, BtnMACAccessDeleteAll,
                             BtnMACAccessRuleEdit, BtnMACAccessRuleDelete);
 }
@@ -120,7 +119,7 @@ void TMACAccessPage::ShowMACAccess() {
     if (CBEnableMACControl->isChecked()) {
         SetMACControlsVisible(true);
         rulelist::ClearSelection(LVMACAccess);
-        rulelist::SetRowButtons(MayEditRouter(model_), LVMACAccess->topLevelItemCount() > 0, false,
+        rulelist::SetRowButtons(IsAdministratorHost(model_), LVMACAccess->topLevelItemCount() > 0, false,
                                 BtnMACAccessDeleteAll, BtnMACAccessRuleEdit, BtnMACAccessRuleDelete);
     } else {
         SetMACControlsVisible(false);

@@ -1,7 +1,6 @@
 #include "access/ParentalPage.h"
 
 #include "pages/DisplayText.h"
-#include "pages/EditPermission.h"
 #include "pages/PageControls.h"
 #include "pages/RuleListView.h"
 #include "text/MessageCatalogue.h"
@@ -74,7 +73,7 @@ void TParentalPage::CBParentalControlClick() {
 }
 
 void TParentalPage::ListViewAccessListClick() {
-    rulelist::SetRowButtons(MayEditRouter(model_), ListViewAccessList->topLevelItemCount() > 0,
+    rulelist::SetRowButtons(IsAdministratorHost(model_), ListViewAccessList->topLevelItemCount() > 0,
                             rulelist::SelectedRow(ListViewAccessList) >= 0, BtnParentalControlDeleteAll,
                             BtnParentalControlSettingsEdit, BtnParentalControlDelete);
 }
@@ -105,8 +104,8 @@ void TParentalPage::ShowParentalControl() {
     if (CBParentalControl->isChecked()) {
         SetParentalControlsVisible(true);
         rulelist::ClearSelection(ListViewAccessList);
-        rulelist::SetRowButtons(MayEditRouter(model_), ListViewAccessList->topLevelItemCount() > 0, false,
-                                BtnParentalControlDeleteAll, BtnParentalControlSettingsEdit,
+        rulelist::SetRowButtons(IsAdministratorHost(model_), ListViewAccessList->topLevelItemCount() > 0,
+                                false, BtnParentalControlDeleteAll, BtnParentalControlSettingsEdit,
                                 BtnParentalControlDelete);
     } else {
         SetParentalControlsVisible(false);

@@ -123,7 +123,8 @@ public:
     RouterModel Model;
     MessageCatalogue Messages;
 
-    // State flags. The adapter probe reads InitialCheckRunning and LinkProblem from its thread.
+    // State flags, written on the user-interface thread only; the adapter probe is handed a copy of
+    // InitialCheckRunning and LinkProblem when it starts. The link reads Model.link.LinkProblem.
     std::atomic<std::int32_t> InitialCheckRunning{0};
     char Authorized = 0;
     char ModalBusyFlag = 0;

@@ -8,9 +8,22 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 namespace {
+
+// Nothing but a start-up failure goes to stderr: Qt's own notes are dropped, and a fatal one (no
+// display, no platform plugin) ends the program with one line and a non-zero status.
+void StartupFailureOnly(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type != QtFatalMsg) {
+        return;
+    }
+    const QString firstLine = message.section(QLatin1Char('\n'), 0, 0).trimmed();
+    std::fprintf(stderr, "meshwright: %s\n", firstLine.toLocal8Bit().constData());
+    std::fflush(stderr);
+    std::_Exit(1);
+}
 
 int Run(QApplication& app) {
     RegisterFontSubstitutes();
@@ -43,13 +56,15 @@ int Run(QApplication& app) {
 
     QObject::connect(&mainFrm, &TMainFrm::ProgramEnded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     mainFrm.show();
-    mainFrm.activateWindow(); // without a window manager nothing else activates it, and activation starts the check
+    // Activation starts the start-up check; without a window manager nothing else activates the window.
+    mainFrm.activateWindow();
     return app.exec();
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    qInstallMessageHandler(StartupFailureOnly);
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false); // closing the window hides it to the tray
     try {

@@ -92,11 +92,6 @@ void CommandSender::SetFirmwareImagePath(std::filesystem::path path) {
     firmwareImage_ = std::move(path);
 }
 
-bool CommandSender::MayChangeRouter() const {
-    // Fails closed: without an address of its own this host is not the administrator.
-    return model_.link.HostIP != 0 && model_.settings.AdminIP == model_.link.HostIP;
-}
-
 SendStatus CommandSender::MeasureFirmwareImage(RouterModel& next) const {
     std::ifstream image(firmwareImage_, std::ios::binary | std::ios::ate);
     if (!image)
@@ -109,7 +104,7 @@ SendStatus CommandSender::MeasureFirmwareImage(RouterModel& next) const {
 }
 
 template <typename Encode> SendStatus CommandSender::Send(CommandCode code, Encode encode) {
-    if (ChangesRouter(code) && !MayChangeRouter())
+    if (ChangesRouter(code) && !IsAdministratorHost(model_))
         return SendStatus::NotAdministrator;
     if (code == CmdReleaseAdmin && model_.link.HostIP == 0)
         return SendStatus::NotAdministrator;

@@ -63,7 +63,6 @@ public:
 
 private:
     template <typename Encode> SendStatus Send(CommandCode code, Encode encode);
-    bool MayChangeRouter() const;
     SendStatus MeasureFirmwareImage(RouterModel& next) const;
 
     RouterModel& model_;

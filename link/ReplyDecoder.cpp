@@ -287,14 +287,14 @@ std::optional<ReplyFields> ReadFields(std::uint8_t code, FieldReader& in) {
     }
 }
 
+} // namespace
+
 bool StartsWithAckToken(std::span<const std::uint8_t> datagram) {
     return datagram.size() >= protocol::TokenSize &&
            std::equal(
                protocol::AckToken.begin(), protocol::AckToken.end(), datagram.begin(),
                [](char expected, std::uint8_t got) { return static_cast<std::uint8_t>(expected) == got; });
 }
-
-} // namespace
 
 std::optional<DecodedReply> DecodeReply(std::span<const std::uint8_t> datagram) {
     if (datagram.size() <= protocol::CodeOffset || datagram.size() > protocol::MaxDatagramSize ||

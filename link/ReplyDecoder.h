@@ -103,6 +103,9 @@ struct DecodedReply {
     ReplyFields fields;
 };
 
+// Whether a datagram begins with the token of the router's replies (the discovery answer's too).
+bool StartsWithAckToken(std::span<const std::uint8_t> datagram);
+
 // Decodes a datagram as received (token included). nullopt for anything that is not a well-formed
 // reply of a code the program applies: wrong token, unknown code, short or oversized datagram.
 std::optional<DecodedReply> DecodeReply(std::span<const std::uint8_t> datagram);

@@ -15,6 +15,11 @@ AddressOctets ToAddressOctets(NetworkAddress address) {
     return octets;
 }
 
+std::string DottedAddress(const AddressOctets& octets) {
+    return std::to_string(octets[0]) + '.' + std::to_string(octets[1]) + '.' + std::to_string(octets[2]) +
+           '.' + std::to_string(octets[3]);
+}
+
 namespace {
 
 template <std::size_t Count>

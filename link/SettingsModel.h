@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 // An IPv4 address as four octets, first octet first (192.168.2.1 is {192, 168, 2, 1}).
 // A first octet of 0 means the address is not set.
@@ -26,6 +27,8 @@ using AddressNumbers = std::array<std::int32_t, 4>;
 
 NetworkAddress ToNetworkAddress(const AddressOctets& octets);
 AddressOctets ToAddressOctets(NetworkAddress address);
+// "192.168.2.1": the four octets in decimal, first octet first.
+std::string DottedAddress(const AddressOctets& octets);
 
 // Encodings of the one-byte flags. Several flags use OnFlag for on and OffFlag for off; a cleared
 // field holds 0, which is neither.
@@ -245,3 +248,9 @@ struct RouterModel {
     ReservedAddressTable reserved{};
     LinkState link;
 };
+
+// Whether this host holds the router's administrator role, the one that may change the router.
+// Fails closed: without an address of its own this host is not the administrator.
+inline bool IsAdministratorHost(const RouterModel& model) {
+    return model.link.HostIP != 0 && model.settings.AdminIP == model.link.HostIP;
+}

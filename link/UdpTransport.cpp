@@ -19,6 +19,8 @@ private:
     std::unique_ptr<UdpMulticastSocket> socket_;
 };
 
+} // namespace
+
 NetworkAddress ControlGroupAddress() {
     static const NetworkAddress group = [] {
         in_addr address{};
@@ -27,8 +29,6 @@ NetworkAddress ControlGroupAddress() {
     }();
     return group;
 }
-
-} // namespace
 
 MulticastEndpoint ControlEndpoint(NetworkAddress hostIP) {
     return MulticastEndpoint{ControlGroupAddress(), protocol::ControlPort, protocol::MulticastTtl, hostIP};

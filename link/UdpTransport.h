@@ -9,6 +9,8 @@
 
 #include <memory>
 
+// The control group in network form; the discovery sockets join it too.
+NetworkAddress ControlGroupAddress();
 MulticastEndpoint ControlEndpoint(NetworkAddress hostIP);
 
 // Sends every command from a socket of its own, closed right after the send.

@@ -1,14 +1,6 @@
 #include "monitor/AdministratorRule.h"
 
-#include "pages/EditPermission.h"
-
 namespace {
-
-std::string Dotted(NetworkAddress address) {
-    const AddressOctets octets = ToAddressOctets(address);
-    return std::to_string(octets[0]) + '.' + std::to_string(octets[1]) + '.' + std::to_string(octets[2]) +
-           '.' + std::to_string(octets[3]);
-}
 
 int InternetImage(const RouterModel& model) {
     return model.link.InternetUp == 1 ? ImageRouterAndInternet : ImageInternetDown;
@@ -17,11 +9,11 @@ int InternetImage(const RouterModel& model) {
 } // namespace
 
 bool AdministratorRule::CheckAdministratorRole() {
-    if (MayEditRouter(c_.model)) {
+    if (IsAdministratorHost(c_.model)) {
         return true;
     }
     c_.host.LayOutPanel(MonitorPanel::NotAdmin, 449, 260);
-    c_.host.SetAdminAddressText(Dotted(c_.model.settings.AdminIP));
+    c_.host.SetAdminAddressText(DottedAddress(ToAddressOctets(c_.model.settings.AdminIP)));
     c_.host.SetAdministratorButtons(false);
     c_.host.SetTrayIcon(TrayChange::Add, InternetImage(c_.model));
     c_.host.ShowWindow();
@@ -35,5 +27,5 @@ void AdministratorRule::BtnNotAdminOKClick() {
 }
 
 void AdministratorRule::ApplyRoleToButtons() {
-    c_.host.SetAdministratorButtons(MayEditRouter(c_.model));
+    c_.host.SetAdministratorButtons(IsAdministratorHost(c_.model));
 }

@@ -1,10 +1,8 @@
 #include "monitor/PendingUnit.h"
 
 #include "link/Protocol.h"
+#include "link/ReplyDecoder.h"
 #include "link/SettingsModel.h"
-
-#include <algorithm>
-#include <cstring>
 
 #include <netinet/in.h>
 
@@ -27,19 +25,10 @@ std::array<std::uint8_t, 4> ReversedAddress(std::span<const std::uint8_t> datagr
     return {datagram[offset + 3], datagram[offset + 2], datagram[offset + 1], datagram[offset]};
 }
 
-std::uint32_t NetworkForm(const std::array<std::uint8_t, 4>& octets) {
-    std::uint32_t address = 0;
-    std::memcpy(&address, octets.data(), octets.size());
-    return address;
-}
-
 } // namespace
 
 std::optional<DiscoverAnswer> ReadDiscoverAnswer(std::span<const std::uint8_t> datagram) {
-    if (datagram.size() < kDiscoverAnswerSize ||
-        !std::equal(
-            protocol::AckToken.begin(), protocol::AckToken.end(), datagram.begin(),
-            [](char expected, std::uint8_t got) { return static_cast<std::uint8_t>(expected) == got; }) ||
+    if (datagram.size() < kDiscoverAnswerSize || !StartsWithAckToken(datagram) ||
         datagram[protocol::CodeOffset] != protocol::ReplyDiscover) {
         return std::nullopt;
     }
@@ -68,11 +57,6 @@ bool ApplyProbeResult(const ProbeResult& result, std::uint64_t currentGeneration
         model.link.AdapterIndex = -1;
     }
     return true;
-}
-
-std::string DottedAddress(const std::array<std::uint8_t, 4>& octets) {
-    return std::to_string(octets[0]) + "." + std::to_string(octets[1]) + "." + std::to_string(octets[2]) +
-           "." + std::to_string(octets[3]);
 }
 
 TPending::TPending(std::uint64_t generation, ProbeConditions conditions, ProbeEnvironment environment,
@@ -149,7 +133,8 @@ TPending::Discovery TPending::Discover(DiscoverySocket& socket, const NetworkAda
 bool TPending::IsRouterAnswer(const DiscoveryDatagram& datagram, const NetworkAdapter& adapter,
                               DiscoverAnswer& answer) const {
     const std::optional<DiscoverAnswer> read = ReadDiscoverAnswer(datagram.bytes);
-    if (!read || datagram.source != NetworkForm(read->lanIP) || datagram.interfaceIndex != adapter.index) {
+    if (!read || datagram.source != ToNetworkAddress(read->lanIP) ||
+        datagram.interfaceIndex != adapter.index) {
         return false;
     }
     answer = *read;

@@ -72,8 +72,6 @@ bool ApplyProbeResult(const ProbeResult& result, std::uint64_t currentGeneration
 
 // Reads a ReplyDiscover; nullopt for anything else, including one too short to hold its fields.
 std::optional<DiscoverAnswer> ReadDiscoverAnswer(std::span<const std::uint8_t> datagram);
-// "192.168.2.1" for an address held first octet first.
-std::string DottedAddress(const std::array<std::uint8_t, 4>& octets);
 
 // The adapter probe: on each Ethernet adapter in turn it asks the control group for the router,
 // and on the first adapter that answers it pings the router and releases and renews the adapter's

@@ -1,6 +1,7 @@
 #include "monitor/SystemProbeEnvironment.h"
 
 #include "link/Protocol.h"
+#include "link/UdpTransport.h"
 #include "platform/DhcpControlSelector.h"
 #include "platform/IcmpPing.h"
 #include "platform/UniqueFd.h"
@@ -18,12 +19,6 @@ namespace {
 
 template <typename T> bool SetOption(int fd, int level, int name, T value) {
     return setsockopt(fd, level, name, &value, sizeof value) == 0;
-}
-
-in_addr ControlGroupAddress() {
-    in_addr group{};
-    inet_pton(AF_INET, std::string(protocol::ControlGroup).c_str(), &group);
-    return group;
 }
 
 // Reuse, bind to the control port and the multicast options, in the order the router link uses them.
@@ -45,7 +40,7 @@ bool JoinOnAdapter(int fd, std::uint32_t adapterAddress) {
     // Only datagrams of groups joined on this socket, not those other programs joined.
     SetOption<int>(fd, IPPROTO_IP, IP_MULTICAST_ALL, 0);
     ip_mreq membership{};
-    membership.imr_multiaddr = ControlGroupAddress();
+    membership.imr_multiaddr.s_addr = ControlGroupAddress();
     membership.imr_interface = interface;
     return SetOption(fd, IPPROTO_IP, IP_ADD_MEMBERSHIP, membership);
 }
@@ -58,7 +53,7 @@ public:
     bool Send(std::span<const std::uint8_t> datagram) override {
         sockaddr_in group{};
         group.sin_family = AF_INET;
-        group.sin_addr = ControlGroupAddress();
+        group.sin_addr.s_addr = ControlGroupAddress();
         group.sin_port = htons(protocol::ControlPort);
         return sendto(send_.Get(), datagram.data(), datagram.size(), 0,
                       reinterpret_cast<const sockaddr*>(&group),

@@ -1,7 +1,6 @@
 #include "pages/GamingPage.h"
 
 #include "pages/DisplayText.h"
-#include "pages/EditPermission.h"
 #include "pages/PageControls.h"
 #include "pages/RuleListView.h"
 #include "text/MessageCatalogue.h"
@@ -72,7 +71,7 @@ TGamingPage::TGamingPage(QWidget* sheet, RouterModel& model, const MessageCatalo
 }
 
 void TGamingPage::LVGamingClick() {
-    rulelist::SetRowButtons(MayEditRouter(model_), CountInUse(model_.portForwarding) > 0,
+    rulelist::SetRowButtons(IsAdministratorHost(model_), CountInUse(model_.portForwarding) > 0,
                             rulelist::SelectedRow(LVGaming) >= 0, BtnGamingDeleteAll, BtnGamingEdit,
                             BtnGamingDelete);
 }
@@ -97,7 +96,7 @@ void TGamingPage::ShowPortForwarding() {
                            rule.State == RuleOff ? QStringLiteral("Disabled") : QStringLiteral("Enabled")};
     });
     rulelist::ClearSelection(LVGaming);
-    rulelist::SetRowButtons(MayEditRouter(model_), LVGaming->topLevelItemCount() > 0, false,
+    rulelist::SetRowButtons(IsAdministratorHost(model_), LVGaming->topLevelItemCount() > 0, false,
                             BtnGamingDeleteAll, BtnGamingEdit, BtnGamingDelete);
 
     const auto& s = model_.settings;

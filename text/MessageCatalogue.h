@@ -33,7 +33,7 @@ struct MessageCatalogue {
     QString ErrInvalidIPAddr;                       // 17
     QString ErrInvalidPortNo;                       // 18
     QString ErrInvalidNetworkName;                  // 19
-    QString ErrInvalidWEPKeyLength0;                // 20: the WEP key length error is pieced
+    QString ErrInvalidWEPKeyLength0;                // 20: the WEP key length error is put
     QString ErrInvalidWEPKeyLength1;                // 21  together from 20 to 23 and numbers
     QString ErrInvalidWEPKeyLength2;                // 22
     QString ErrInvalidWEPKeyLength3;                // 23

@@ -4,6 +4,7 @@
 //
 //   ProbeRunner probe [startup]      a check run's probe; "startup" = during the start-up check
 //   ProbeRunner ping ADDRESS MS      one ICMP echo
+#include "link/SettingsModel.h"
 #include "monitor/PendingUnit.h"
 #include "monitor/SystemProbeEnvironment.h"
 #include "platform/IcmpPing.h"

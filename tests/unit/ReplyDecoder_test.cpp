@@ -28,7 +28,7 @@ public:
 
 const NetworkAddress Router = ToNetworkAddress(RouterLan);
 
-// The pieces of a ReplyStatus, so that each case changes only the part it is about.
+// The fields of a ReplyStatus, so that each case changes only the one it is about.
 struct StatusParts {
     std::string dns = "\x01\x02\x71\x00\xCB"s; // presence 1, 203.0.113.2
     std::string hint = "\x04hint"s;

@@ -75,17 +75,17 @@ class ActiveConnection(PropertyObject):
 class Device(PropertyObject):
     interface = DEVICE
 
-    def __init__(self, world, index, spec):
+    def __init__(self, world, index, setup):
         super().__init__(world.bus, "%s/Devices/%d" % (ROOT, index))
         self.world = world
-        self.spec = spec
-        self.garbled = spec.get("garbled", False)
-        self.method = spec.get("method", "auto")
+        self.setup = setup
+        self.garbled = setup.get("garbled", False)
+        self.method = setup.get("method", "auto")
         self.profile = "%s/Settings/%d" % (ROOT, index)
         self.props.update({
-            "Interface": spec["iface"],
-            "Managed": dbus.Boolean(spec.get("managed", True)),
-            "State": dbus.UInt32(spec.get("state", ACTIVATED)),
+            "Interface": setup["iface"],
+            "Managed": dbus.Boolean(setup.get("managed", True)),
+            "State": dbus.UInt32(setup.get("state", ACTIVATED)),
             "ActiveConnection": dbus.ObjectPath("/"),
             "Ip4Config": dbus.ObjectPath("/"),
         })
@@ -99,22 +99,22 @@ class Device(PropertyObject):
 
     @dbus.service.method(DEVICE, in_signature="", out_signature="")
     def Disconnect(self):
-        self.world.log("Disconnect", self.spec["iface"])
+        self.world.log("Disconnect", self.setup["iface"])
         if self.props["ActiveConnection"] == "/":
             raise dbus.exceptions.DBusException("not active", name=NM + ".Device.NotActive")
         self.set(State=dbus.UInt32(DEACTIVATING))
-        if self.spec.get("disconnect", "down") == "down":
+        if self.setup.get("disconnect", "down") == "down":
             GLib.timeout_add(STEP_MS, lambda: self.set(State=dbus.UInt32(DISCONNECTED),
                                                        ActiveConnection=dbus.ObjectPath("/"),
                                                        Ip4Config=dbus.ObjectPath("/")))
 
     @dbus.service.method(DEVICE, in_signature="u", out_signature="a{sa{sv}}t")
     def GetAppliedConnection(self, flags):
-        self.world.log("GetAppliedConnection", self.spec["iface"])
+        self.world.log("GetAppliedConnection", self.setup["iface"])
         if self.props["ActiveConnection"] == "/":
             raise dbus.exceptions.DBusException("not active", name=NM + ".Device.NotActive")
         settings = {
-            "connection": dbus.Dictionary({"id": "Wired " + self.spec["iface"]}, signature="sv"),
+            "connection": dbus.Dictionary({"id": "Wired " + self.setup["iface"]}, signature="sv"),
             "ipv4": dbus.Dictionary({"method": self.method}, signature="sv"),
         }
         return (dbus.Dictionary(settings, signature="sa{sv}"), dbus.UInt64(1))
@@ -122,19 +122,19 @@ class Device(PropertyObject):
     def activate(self, connection):
         active = self.world.new_active(connection)
         self.set(State=dbus.UInt32(IP_CONFIG), ActiveConnection=active, Ip4Config=dbus.ObjectPath("/"))
-        if self.spec.get("renew", "address") == "address":
+        if self.setup.get("renew", "address") == "address":
             GLib.timeout_add(STEP_MS, lambda: self.set(State=dbus.UInt32(ACTIVATED), Ip4Config=self.world.new_ip4()))
         return active
 
 
 class Manager(dbus.service.Object):
-    def __init__(self, bus, log, specs):
+    def __init__(self, bus, log, setups):
         super().__init__(bus, ROOT)
         self.bus = bus
         self.log = log
         self.count = 0
         self.keep = []
-        self.devices = [Device(self, i + 1, spec) for i, spec in enumerate(specs)]
+        self.devices = [Device(self, i + 1, setup) for i, setup in enumerate(setups)]
 
     def next_path(self, kind):
         self.count += 1
@@ -154,7 +154,7 @@ class Manager(dbus.service.Object):
     def GetDeviceByIpIface(self, iface):
         self.log("GetDeviceByIpIface", iface)
         for device in self.devices:
-            if device.spec["iface"] == iface:
+            if device.setup["iface"] == iface:
                 return dbus.ObjectPath(device.path)
         raise dbus.exceptions.DBusException("no device", name=NM + ".UnknownDevice")
 
@@ -168,10 +168,10 @@ class Manager(dbus.service.Object):
 
 
 def main():
-    address, log_path, specs = sys.argv[1], sys.argv[2], json.loads(sys.argv[3])
+    address, log_path, setups = sys.argv[1], sys.argv[2], json.loads(sys.argv[3])
     DBusGMainLoop(set_as_default=True)
     bus = dbus.bus.BusConnection(address)
-    manager = Manager(bus, Log(log_path), specs)
+    manager = Manager(bus, Log(log_path), setups)
     name = dbus.service.BusName(NM, bus)
     loop = GLib.MainLoop()
     GLib.io_add_watch(sys.stdin.fileno(), GLib.IO_HUP | GLib.IO_IN, lambda *_: loop.quit() or False)
