@@ -336,7 +336,7 @@ TMainFrm::StartResult TMainFrm::FormCreate() {
     PageControl1->hide();
     // 8. The socket layer needs no start-up here; the flags of a fresh run.
     InitialCheckRunning = 1;
-    LinkProblem = 0;
+    Model.link.LinkProblem = 0;
     FirmwareCheckSilent = 1;
     CoverOnNextCheck = 1;
     PeriodicSendPhase = 1;

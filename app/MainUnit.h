@@ -124,7 +124,7 @@ public:
     MessageCatalogue Messages;
 
     // State flags, written on the user-interface thread only; the adapter probe is handed a copy of
-    // InitialCheckRunning and LinkProblem when it starts. The link reads Model.link.LinkProblem.
+    // InitialCheckRunning and LinkProblem (which lives in Model.link) when it starts.
     std::atomic<std::int32_t> InitialCheckRunning{0};
     char Authorized = 0;
     char ModalBusyFlag = 0;
@@ -132,7 +132,6 @@ public:
     char SupportKeyPresent = 0;
     char CoverOnNextCheck = 0;
     char PeriodicSendPhase = 0;
-    std::atomic<char> LinkProblem{0};
     std::int32_t MissedReplyCount = 0;
     char FirmwareCheckSilent = 0;
     // The window procedure of the full window is in place: the tray icon and the close message act.

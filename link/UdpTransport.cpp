@@ -41,7 +41,8 @@ bool MulticastCommandSink::SendDatagram(NetworkAddress hostIP, std::span<const s
 
 std::unique_ptr<DatagramSource> OpenReplySource(NetworkAddress hostIP) {
     auto socket = UdpMulticastSocket::Open(ControlEndpoint(hostIP));
-    if (!socket)
+    // A socket that cannot receive would leave the listener waiting for nothing: it ends instead.
+    if (!socket || !socket->Listening())
         return nullptr;
     return std::make_unique<MulticastReplySource>(std::move(socket));
 }

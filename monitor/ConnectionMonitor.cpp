@@ -66,7 +66,7 @@ ConnectionMonitor::ConnectionMonitor(TMainFrm& mainFrm, MainPages* pages, Worker
                                                        MainWindowFlags{
                                                            mainFrm.InitialCheckRunning, mainFrm.Authorized,
                                                            mainFrm.ModalBusyFlag, mainFrm.CoverOnNextCheck,
-                                                           mainFrm.PeriodicSendPhase, mainFrm.LinkProblem,
+                                                           mainFrm.PeriodicSendPhase,
                                                            mainFrm.MissedReplyCount}},
       rule_(context_), endState_(context_, rule_), chain_(context_, endState_),
       poll_(context_, chain_, rule_) {

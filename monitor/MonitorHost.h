@@ -46,7 +46,6 @@ struct MainWindowFlags {
     char& ModalBusyFlag;
     char& CoverOnNextCheck;
     char& PeriodicSendPhase;
-    std::atomic<char>& LinkProblem; // the window's copy; the model's own is kept equal
     std::int32_t& MissedReplyCount;
 };
 
@@ -122,6 +121,5 @@ struct MonitorContext {
 
     void SetLinkProblem(std::uint8_t value) {
         model.link.LinkProblem = value;
-        flags.LinkProblem = static_cast<char>(value);
     }
 };

@@ -13,9 +13,10 @@
 
 namespace {
 
-template <typename T> void SetOption(int fd, int level, int name, const T& value) {
-    // A failing step is skipped on purpose: the link goes on with whatever the system allowed.
-    (void)setsockopt(fd, level, name, &value, sizeof value);
+// A failing step is skipped: sending goes on with whatever the system allowed. Receiving needs the
+// bind and the group membership, which Listening() reports.
+template <typename T> bool SetOption(int fd, int level, int name, const T& value) {
+    return setsockopt(fd, level, name, &value, sizeof value) == 0;
 }
 
 } // namespace
@@ -31,7 +32,7 @@ std::unique_ptr<UdpMulticastSocket> UdpMulticastSocket::Open(const MulticastEndp
     local.sin_family = AF_INET;
     local.sin_port = htons(endpoint.port);
     local.sin_addr.s_addr = htonl(INADDR_ANY);
-    (void)bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local);
+    const bool bound = bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0;
 
     SetOption(fd, IPPROTO_IP, IP_MULTICAST_LOOP, static_cast<unsigned char>(0));
     SetOption(fd, IPPROTO_IP, IP_MULTICAST_TTL, static_cast<unsigned char>(endpoint.ttl));
@@ -41,11 +42,11 @@ std::unique_ptr<UdpMulticastSocket> UdpMulticastSocket::Open(const MulticastEndp
     ip_mreq membership{};
     membership.imr_multiaddr.s_addr = endpoint.group;
     membership.imr_interface.s_addr = endpoint.interfaceAddress;
-    SetOption(fd, IPPROTO_IP, IP_ADD_MEMBERSHIP, membership);
+    const bool joined = SetOption(fd, IPPROTO_IP, IP_ADD_MEMBERSHIP, membership);
     // Bound to INADDR_ANY, Linux would otherwise deliver every group any socket of the host joined.
     SetOption(fd, IPPROTO_IP, IP_MULTICAST_ALL, int{0});
 
-    return std::unique_ptr<UdpMulticastSocket>(new UdpMulticastSocket(fd, endpoint));
+    return std::unique_ptr<UdpMulticastSocket>(new UdpMulticastSocket(fd, endpoint, bound && joined));
 }
 
 UdpMulticastSocket::~UdpMulticastSocket() {

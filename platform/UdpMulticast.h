@@ -30,7 +30,7 @@ public:
     // Creates the socket and sets it up: address reuse, bind to INADDR_ANY:port, multicast loopback
     // off, the TTL, the outgoing interface, the group membership on that interface, and no delivery
     // of groups this socket did not join. A set-up step that fails is skipped, so the socket still
-    // sends or receives what it can; null only when no socket could be created at all.
+    // sends what it can; null only when no socket could be created at all.
     static std::unique_ptr<UdpMulticastSocket> Open(const MulticastEndpoint& endpoint);
 
     ~UdpMulticastSocket();
@@ -40,12 +40,17 @@ public:
     // Sends one datagram to group:port. True when the whole datagram was handed to the system.
     bool SendToGroup(std::span<const std::uint8_t> datagram);
 
+    // The bind and the group membership worked: the socket can receive the group's datagrams.
+    bool Listening() const { return listening_; }
+
     // Waits up to timeoutMs for one datagram and reads at most maxSize bytes of it.
     ReceiveStatus Receive(ReceivedDatagram& out, std::size_t maxSize, int timeoutMs);
 
 private:
-    UdpMulticastSocket(int fd, const MulticastEndpoint& endpoint) : fd_(fd), endpoint_(endpoint) {}
+    UdpMulticastSocket(int fd, const MulticastEndpoint& endpoint, bool listening)
+        : fd_(fd), endpoint_(endpoint), listening_(listening) {}
 
     int fd_;
     MulticastEndpoint endpoint_;
+    bool listening_;
 };

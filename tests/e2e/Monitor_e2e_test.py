@@ -98,8 +98,9 @@ def router_goes_silent(lan):
     assert state["tray"] == "3", state
     lost = [t for t, s in states if s.get("tray") == "5"]
     assert lost, f"the router was never declared lost: {states}"
-    # Six check phases of 10 s without a status reply, then the lost procedure and a new run.
-    assert 55 <= lost[0] - time <= 75, f"lost {lost[0] - time} s after the start-up check"
+    # The router stops about 5 s after the start-up check; then six check phases of 10 s without a
+    # status reply (the first may start up to 10 s late), then the lost procedure.
+    assert 55 <= lost[0] - time <= 80, f"lost {lost[0] - time} s after the start-up check"
     sent = commands(lan)
     second_discover = [i for i, code in enumerate(sent) if code == wire.DISCOVER][1]
     unanswered = sent[:second_discover].count(wire.QUERY_STATUS) - 2  # the run's and the first poll's

@@ -264,13 +264,12 @@ protected:
     char modalBusy = 0;
     char coverOnNextCheck = 0;
     char periodicSendPhase = 0;
-    std::atomic<char> linkProblem{0};
     std::int32_t missedReplyCount = 0;
     RecordingHost host{model};
     MonitorContext context{host,
                            model,
                            {initialCheckRunning, authorized, modalBusy, coverOnNextCheck, periodicSendPhase,
-                            linkProblem, missedReplyCount}};
+                            missedReplyCount}};
     AdministratorRule rule{context};
     EndState endState{context, rule};
     CheckChain chain{context, endState};
@@ -593,7 +592,6 @@ TEST_F(Monitor, EndStateTable) {
         }
         EXPECT_EQ(missedReplyCount, row.found ? 0 : row.firstRun ? 3 : 6);
         EXPECT_EQ(model.link.LinkProblem, row.linkProblem);
-        EXPECT_EQ(linkProblem, row.linkProblem);
         EXPECT_EQ(host.adminButtons, row.adminButtons);
         EXPECT_FALSE(host.runInProgress);
         EXPECT_EQ(host.sections.back(), ReplyWireless);
