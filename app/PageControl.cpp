@@ -1,9 +1,9 @@
 #include "app/PageControl.h"
 
-#include <QSignalBlocker>
+#include "app/PageTabRow.h"
+
+#include <QEvent>
 #include <QStackedWidget>
-#include <QTabBar>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -20,19 +20,10 @@ std::size_t Slot(PageIndex page) {
 } // namespace
 
 PageControl::PageControl(QWidget* parent)
-    : QWidget(parent), tabBar_(new QTabBar(this)), stack_(new QStackedWidget(this)) {
+    : QWidget(parent), tabRow_(new PageTabRow(this)), stack_(new QStackedWidget(this)) {
     setObjectName(QStringLiteral("PageControl1"));
-    tabBar_->setObjectName(QStringLiteral("PageControl1Tabs"));
-    tabBar_->setExpanding(false);
-    tabBar_->setUsesScrollButtons(true);
-    tabBar_->setCursor(Qt::PointingHandCursor);
+    tabRow_->setObjectName(QStringLiteral("PageControl1Tabs"));
     stack_->setFrameShape(QFrame::StyledPanel);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(tabBar_);
-    layout->addWidget(stack_, 1);
 
     for (int i = 0; i < kPageCount; ++i) {
         auto* sheet = new QWidget(stack_);
@@ -44,11 +35,7 @@ PageControl::PageControl(QWidget* parent)
         captions_[static_cast<std::size_t>(i)] =
             QString::fromLatin1(kBuiltInCaptions[static_cast<std::size_t>(i)]);
     }
-    connect(tabBar_, &QTabBar::tabBarClicked, this, [this](int tab) {
-        if (tab < 0) {
-            return;
-        }
-        const auto page = static_cast<PageIndex>(tabBar_->tabData(tab).toInt());
+    connect(tabRow_, &PageTabRow::TabClicked, this, [this](PageIndex page) {
         if (page != active_) {
             SetActivePage(page);
             emit Changed();
@@ -95,28 +82,48 @@ void PageControl::SetTabCaption(PageIndex page, const QString& caption) {
 
 std::vector<PageIndex> PageControl::TabsShown() const {
     std::vector<PageIndex> tabs;
-    for (int tab = 0; tab < tabBar_->count(); ++tab) {
-        tabs.push_back(static_cast<PageIndex>(tabBar_->tabData(tab).toInt()));
+    for (const PageTab* tab : tabRow_->Tabs()) {
+        tabs.push_back(tab->Page());
     }
     return tabs;
 }
 
 void PageControl::RebuildTabs() {
-    const QSignalBlocker blocker(tabBar_);
-    while (tabBar_->count() > 0) {
-        tabBar_->removeTab(0);
-    }
+    std::vector<PageTabRow::Tab> tabs;
     for (int i = 0; i < kPageCount; ++i) {
         const PageSwitches& page = switches_[static_cast<std::size_t>(i)];
         if (page.tabShown && page.pageShown) {
-            const int tab = tabBar_->addTab(captions_[static_cast<std::size_t>(i)]);
-            tabBar_->setTabData(tab, i);
-            if (static_cast<PageIndex>(i) == active_) {
-                tabBar_->setCurrentIndex(tab);
-            }
+            tabs.push_back({static_cast<PageIndex>(i), captions_[static_cast<std::size_t>(i)]});
         }
     }
-    tabBar_->setVisible(tabBar_->count() > 0);
+    tabRow_->SetTabs(tabs, active_);
+    tabRow_->setVisible(!tabs.empty());
+    LayOut();
+}
+
+void PageControl::LayOut() {
+    const int rowsHeight = tabRow_->isVisibleTo(this) ? tabRow_->HeightFor(width()) : 0;
+    // The pages are laid out for a fixed area: a second row of tabs makes the control taller
+    // (downwards) rather than cutting the pages' bottom off.
+    const int stackHeight = kPageAreaHeight + 2 * stack_->frameWidth();
+    if (height() - rowsHeight < stackHeight) {
+        resize(width(), rowsHeight + stackHeight); // comes back here through resizeEvent
+        return;
+    }
+    tabRow_->setGeometry(0, 0, width(), rowsHeight);
+    stack_->setGeometry(0, rowsHeight, width(), std::max(0, height() - rowsHeight));
+}
+
+void PageControl::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    LayOut();
+}
+
+void PageControl::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        LayOut(); // captions took new widths
+    }
 }
 
 void PageControl::ShowActive() {

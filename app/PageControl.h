@@ -8,7 +8,7 @@
 #include <array>
 
 class QStackedWidget;
-class QTabBar;
+class PageTabRow;
 
 // The main window's pages: a tab row over a stack of tab sheets. Each sheet has two switches, its
 // tab (in the tab row) and its page (whether it can be shown at all), so a page can be shown
@@ -16,6 +16,9 @@ class QTabBar;
 class PageControl : public QWidget {
     Q_OBJECT
 public:
+    // Height of the area every page is laid out for, below the tab rows.
+    static constexpr int kPageAreaHeight = 349;
+
     explicit PageControl(QWidget* parent = nullptr);
 
     QWidget* Sheet(PageIndex page) const { return sheets_[static_cast<std::size_t>(ToInt(page))]; }
@@ -37,11 +40,17 @@ public:
 signals:
     void Changed();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
 private:
     void RebuildTabs();
+    // The tab row takes the rows it needs; the sheets get the rest.
+    void LayOut();
     void ShowActive();
 
-    QTabBar* tabBar_;
+    PageTabRow* tabRow_;
     QStackedWidget* stack_;
     std::array<QWidget*, kPageCount> sheets_{};
     std::array<PageSwitches, kPageCount> switches_{};

@@ -3,6 +3,7 @@
 #include "app/ImageButtonPair.h"
 #include "app/MainUnit.h"
 #include "app/PageControl.h"
+#include "app/PageTabRow.h"
 #include "platform/WorkerThread.h"
 #include "ui/support/ScriptedDialogs.h"
 #include "ui/support/ShellTestEnvironment.h"
@@ -14,7 +15,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -346,12 +346,14 @@ TEST_F(ShellTest, PageChangeHidesHelpWindowsAndCoversTheDiagnosticsResults) {
     mainFrm->Authorized = 1;
     mainFrm->MenuItemNetworkOverviewClick();
 
-    auto* tabs = mainFrm->PageControl1->findChild<QTabBar*>();
-    ASSERT_NE(tabs, nullptr);
     const auto clickTab = [&](PageIndex page) {
-        const auto shown = mainFrm->PageControl1->TabsShown();
-        const int tab = static_cast<int>(std::find(shown.begin(), shown.end(), page) - shown.begin());
-        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+        for (PageTab* tab : mainFrm->PageControl1->findChildren<PageTab*>()) {
+            if (tab->Page() == page) {
+                QTest::mouseClick(tab, Qt::LeftButton, {}, tab->rect().center());
+                return;
+            }
+        }
+        ADD_FAILURE() << "no tab for page " << ToInt(page);
     };
 
     clickTab(PageIndex::Gaming);

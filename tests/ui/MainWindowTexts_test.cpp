@@ -3,6 +3,7 @@
 #include "app/LanguageSectionTable.h"
 #include "app/MainUnit.h"
 #include "app/PageControl.h"
+#include "app/PageTabRow.h"
 #include "app/TextLoader.h"
 #include "text/MainWindowTextTable.h"
 #include "ui/support/ShellTestEnvironment.h"
@@ -17,7 +18,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
-#include <QTabBar>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -92,10 +93,9 @@ protected:
         for (int i = 0; i < kPageCount; ++i) {
             pages.SetSwitches(static_cast<PageIndex>(i), {true, true});
         }
-        const auto* bar = pages.findChild<QTabBar*>();
-        for (int tab = 0; bar && tab < bar->count(); ++tab) {
-            if (bar->tabData(tab).toInt() == ToInt(page)) {
-                return bar->tabText(tab);
+        for (const PageTab* tab : pages.findChildren<PageTab*>()) {
+            if (tab->Page() == page) {
+                return tab->text();
             }
         }
         return QStringLiteral("<no tab>");
@@ -370,6 +370,11 @@ public:
     }
 
 protected:
+    static std::string ShippedText() {
+        std::ifstream file(kShippedCatalogue, std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
+
     // Why a control's text does not show whole, or nothing when it does.
     static std::optional<std::string> CutOff(const QWidget& control) {
         const QFontMetrics metrics(control.font());
@@ -413,9 +418,8 @@ protected:
 };
 
 TEST_P(ShippedCatalogue, EveryCaptionInItsLanguageAndWhole) {
-    std::ifstream file(kShippedCatalogue, std::ios::binary);
-    ASSERT_TRUE(file) << kShippedCatalogue;
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string text = ShippedText();
+    ASSERT_FALSE(text.empty()) << kShippedCatalogue;
     RegisterFontSubstitutes();
     Build(GetParam(), text);
     const std::string section(SectionForLanguage(GetParam()));
@@ -473,6 +477,58 @@ TEST_P(ShippedCatalogue, EveryCaptionInItsLanguageAndWhole) {
         }
     }
     EXPECT_TRUE(cutOff.empty()) << LanguageName(GetParam()) << " captions cut off:" << Lines(cutOff);
+}
+
+// In most languages nine tabs do not fit one row of the page control: they take more rows, none
+// hidden.
+TEST_P(ShippedCatalogue, EveryTabShowsWholeInsideTheControlAndSelectsItsPage) {
+    const std::string text = ShippedText();
+    ASSERT_FALSE(text.empty()) << kShippedCatalogue;
+    RegisterFontSubstitutes();
+    Build(GetParam(), text);
+    mainFrm->LayOutFullWindow(mainFrm->PanelInitialChecking);
+    mainFrm->show();
+    PageControl& pages = *mainFrm->PageControl1;
+    for (int page = 0; page < kPageCount; ++page) {
+        pages.SetSwitches(static_cast<PageIndex>(page), {true, true});
+    }
+    QCoreApplication::processEvents();
+
+    const auto tabs = pages.findChildren<PageTab*>();
+    ASSERT_EQ(tabs.size(), kPageCount);
+    int rowsBottom = 0;
+    for (const PageTab* tab : tabs) {
+        SCOPED_TRACE(tab->text().toStdString());
+        const QRect place(tab->mapTo(&pages, QPoint(0, 0)), tab->size());
+        EXPECT_TRUE(tab->isVisible());
+        EXPECT_TRUE(pages.rect().contains(place));
+        EXPECT_EQ(place.height(), PageTabRow::kTabHeight);
+        // The caption shows whole, with some room on either side.
+        EXPECT_EQ(tab->fontMetrics().elidedText(tab->text(), Qt::ElideRight, place.width() - 16),
+                  tab->text());
+        for (const PageTab* other : tabs) {
+            EXPECT_TRUE(other == tab || !tab->geometry().intersects(other->geometry()))
+                << other->text().toStdString();
+        }
+        rowsBottom = std::max(rowsBottom, place.bottom());
+    }
+    for (PageTab* tab : tabs) {
+        SCOPED_TRACE(tab->text().toStdString());
+        QTest::mouseClick(tab, Qt::LeftButton, {}, tab->rect().center());
+        EXPECT_EQ(pages.ActivePage(), tab->Page());
+        const QWidget* sheet = pages.Sheet(tab->Page());
+        EXPECT_TRUE(sheet->isVisible());
+        EXPECT_GT(sheet->mapTo(&pages, QPoint(0, 0)).y(), rowsBottom); // the sheet lies below the rows
+        EXPECT_GE(sheet->height(), PageControl::kPageAreaHeight) << "a second tab row must not cut the page";
+        EXPECT_TRUE(tab->isChecked());
+    }
+    const QString folder = qEnvironmentVariable("MW_TEST_OUTPUT_DIR");
+    if (!folder.isEmpty() && QDir().mkpath(folder)) {
+        pages.SetActivePage(PageIndex::NetworkOverview);
+        const QString name = QStringLiteral("%1/PageTabs_%2.png")
+                                 .arg(folder, QString::fromStdString(LanguageName(GetParam())));
+        EXPECT_TRUE(mainFrm->grab().save(name)) << name.toStdString();
+    }
 }
 
 // English (US), German, French, Spanish, Italian, Swedish, Japanese, Korean, Simplified Chinese,
