@@ -89,13 +89,6 @@ template <typename Integer> void ReadNumberInto(std::string_view text, Integer& 
         field = Saturated<Integer>(*number);
 }
 
-std::string UpperCase(std::string_view text) {
-    std::string upper(text);
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return upper;
-}
-
 // The fields an entry does not have keep what the record held.
 template <typename Field>
 void AssignIfPresent(const std::vector<std::string_view>& fields, std::size_t index, Field& target) {
@@ -176,6 +169,13 @@ std::string Replaced(std::string_view text, char from, char to) {
 }
 
 } // namespace
+
+std::string UpperCase(std::string_view text) {
+    std::string upper(text);
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return upper;
+}
 
 void ParsePortForwardingRules(std::string_view text, PortForwardingRules& rules) {
     const auto entries = ListEntries(text);

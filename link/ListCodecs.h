@@ -69,3 +69,6 @@ std::vector<std::string> URLListEntries(std::string_view list);
 // A list as a profile holds it (every blank a comma) and back (every comma a blank).
 std::string ToProfileListForm(std::string_view list);
 std::string FromProfileListForm(std::string_view value);
+
+// MAC texts are kept in upper case (ASCII letters only).
+std::string UpperCase(std::string_view text);

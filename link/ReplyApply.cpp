@@ -10,12 +10,6 @@
 
 namespace {
 
-std::string Upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
-
 // What a reply does besides writing its fields.
 struct Aftermath {
     bool showSection = false;
@@ -33,7 +27,7 @@ Aftermath Apply(const StatusReplyFields& f, RouterModel& model, ReplyEffects&) {
     if (f.WanDNS1)
         s.WanDNS1 = *f.WanDNS1;
     s.ConnectionType = f.ConnectionType;
-    s.LanMAC = Upper(f.LanMAC);
+    s.LanMAC = UpperCase(f.LanMAC);
     s.WanMAC = f.WanMAC;
     s.OperationMode = f.OperationMode;
     s.Password = f.Password;
