@@ -1,8 +1,12 @@
 #include "app/FontRule.h"
 #include "app/MainUnit.h"
+#include "app/MainWindowServices.h"
 #include "app/WaitUnit.h"
 #include "help/HelpWindowSet.h"
 #include "monitor/RouterConnection.h"
+#include "pages/GameingEditUnit.h"
+#include "pages/GamingPage.h"
+#include "pages/MainPages.h"
 #include "platform/NetworkManagerDhcp.h"
 
 #include <QApplication>
@@ -46,6 +50,8 @@ int Run(QApplication& app) {
 
     // Dialogs, in this order: ParentalControlFrm, MACAccessControlFrm, PasswdFrm, ConfigHistoryFrm,
     // CheckFirmwareFrm, GamingEditFrm, AuthorizationFrm, then WaitFrm, then UpgradeFirmwareOngoingFrm.
+    TGamingEditFrm gamingEditFrm(&mainFrm, *mainFrm.Services);
+    mainFrm.Pages->Gaming().SetEditor(&gamingEditFrm);
     TWaitFrm waitFrm(mainFrm);
     mainFrm.WaitFrm = &waitFrm;
 

@@ -312,7 +312,9 @@ EncodeResult EncodeSetMACAccess(const MACAccessPageValues& page, RouterModel& mo
     Encoding e(CmdSetMACAccess);
     RouterSettingsImage& s = model.settings;
     if (CountInUse(model.macAccess) == 0) {
+        // The text goes too, so a later Restore or profile does not bring the deleted rules back.
         s.MACAccessControl = OffFlag;
+        s.MACList.clear();
         e.byte(CharOff);
         return e.finish();
     }
@@ -337,6 +339,7 @@ EncodeResult EncodeSetPortForwarding(const PortForwardingPageValues& page, Route
     Encoding e(CmdSetPortForwarding);
     RouterSettingsImage& s = model.settings;
     if (CountInUse(model.portForwarding) == 0) {
+        s.PortForwarding.clear(); // as for the MAC list
         e.byte(CharOff);
     } else if (const auto list = e.list(BuildPortForwardingList(model.portForwarding))) {
         e.byte(CharOn);
@@ -357,6 +360,7 @@ EncodeResult EncodeSetParentalControl(const ParentalPageValues& page, RouterMode
     s.ParentalControl = CharFlag(page.parentalControl);
     e.byte(s.ParentalControl);
     if (CountInUse(model.parental) == 0) {
+        s.ScheduleList.clear(); // as for the MAC list
         e.byte(CharOff);
     } else if (const auto list = e.list(BuildScheduleList(model.parental))) {
         e.byte(CharOn);

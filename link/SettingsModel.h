@@ -122,6 +122,9 @@ constexpr char RuleOn = '1';
 constexpr char RuleOff = '0';
 constexpr char RuleFree = '2';
 
+// The list text separates rules by blanks, so a blank typed in a description is held as this byte.
+constexpr char DescriptionBlank = '\x01';
+
 struct PortForwardingRule {
     FixedText<32> Description;   // a typed blank is held as the byte 0x01
     FixedText<16> IP;            // dotted text

@@ -35,6 +35,10 @@ QString FromRouterText(std::string_view bytes) {
     return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
+QString DescriptionText(std::string_view bytes) {
+    return FromRouterText(bytes).replace(QChar(DescriptionBlank), QChar(' '));
+}
+
 QString DottedAddress(const AddressOctets& octets) {
     return QStringLiteral("%1.%2.%3.%4").arg(octets[0]).arg(octets[1]).arg(octets[2]).arg(octets[3]);
 }

@@ -14,6 +14,9 @@ template <std::size_t N> QString FromRouterText(const FixedText<N>& text) {
     return FromRouterText(text.view());
 }
 
+// A port forwarding description with its held blanks (DescriptionBlank) shown as blanks.
+QString DescriptionText(std::string_view bytes);
+
 // Four decimal octets, first octet first, joined by "." without leading zeros.
 QString DottedAddress(const AddressOctets& octets);
 QString DottedAddress(const AddressNumbers& numbers);

@@ -281,6 +281,7 @@ std::vector<MainTextRow> BuildRows() {
         Message(&M::ErrInvalidIncomingPortNo),
         Message(&M::ErrInvalidOutgoingPortNo),
         Message(&M::ErrInvalidState),
+        Message(&M::ErrListTooLong),
         Message(&M::MSGAllowed),
         Message(&M::MSGDenied),
         Message(&M::MSGNone),

@@ -75,6 +75,7 @@ const std::array<MessageCatalogue::Slot, MessageCatalogue::kSlotCount>& MessageC
         MW_MESSAGE_SLOT(IPAccessDenied),
         MW_MESSAGE_SLOT(MACAccessDenied),
         MW_MESSAGE_SLOT(NotActive),
+        MW_MESSAGE_SLOT(ErrListTooLong),
     }};
     return all;
 }
