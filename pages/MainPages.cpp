@@ -59,6 +59,10 @@ void MainPages::ShowSettingsSection(int code) {
     }
 }
 
+void MainPages::RefreshRuleButtons() {
+    gaming_->LVGamingClick();
+}
+
 void MainPages::ClearRouterStatus() {
     overview_->ClearRouterStatus();
 }
