@@ -1,6 +1,7 @@
 #include "app/FontRule.h"
 #include "app/MainUnit.h"
 #include "app/WaitUnit.h"
+#include "firmware/FtpClient.h"
 #include "help/HelpWindowSet.h"
 #include "monitor/RouterConnection.h"
 #include "platform/NetworkManagerDhcp.h"
@@ -64,6 +65,7 @@ int Run(QApplication& app) {
 } // namespace
 
 int main(int argc, char** argv) {
+    FtpClient::GlobalInit(); // the transfer library wants this before any thread exists
     qInstallMessageHandler(StartupFailureOnly);
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false); // closing the window hides it to the tray

@@ -1,0 +1,125 @@
+#include "firmware/UpgradeFirmwareUnit.h"
+
+#include "firmware/FirmwareFrames.h"
+#include "platform/UniqueFd.h"
+
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+
+namespace {
+
+// The whole image, read before any of it is sent; none when the file cannot be read.
+std::optional<std::vector<std::uint8_t>> ReadImage(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::vector<std::uint8_t> image{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad())
+        return std::nullopt;
+    return image;
+}
+
+bool SetBlocking(int fd, bool blocking) {
+    const int flags = fcntl(fd, F_GETFL);
+    return flags >= 0 && fcntl(fd, F_SETFL, blocking ? flags & ~O_NONBLOCK : flags | O_NONBLOCK) == 0;
+}
+
+int Milliseconds(std::chrono::milliseconds time) {
+    return static_cast<int>(time.count());
+}
+
+// A TCP connection to the router within the time limit, left blocking with a send time-out.
+UniqueFd Connect(const UploadSettings& s) {
+    UniqueFd connection(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!connection.Valid() || !SetBlocking(connection.Get(), false))
+        return {};
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(s.port);
+    address.sin_addr.s_addr = ToNetworkAddress(s.router);
+    if (connect(connection.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        if (errno != EINPROGRESS)
+            return {};
+        pollfd waiting{connection.Get(), POLLOUT, 0};
+        int ready;
+        do {
+            ready = poll(&waiting, 1, Milliseconds(s.connectTimeout));
+        } while (ready < 0 && errno == EINTR);
+        int error = 0;
+        socklen_t length = sizeof error;
+        if (ready != 1 || getsockopt(connection.Get(), SOL_SOCKET, SO_ERROR, &error, &length) != 0 ||
+            error != 0)
+            return {};
+    }
+    const timeval sendTimeout{static_cast<time_t>(s.sendTimeout.count() / 1000),
+                              static_cast<suseconds_t>(s.sendTimeout.count() % 1000 * 1000)};
+    if (!SetBlocking(connection.Get(), true) ||
+        setsockopt(connection.Get(), SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof sendTimeout) != 0)
+        return {};
+    return connection;
+}
+
+// Sends all of `bytes`, however the kernel splits it; false on an error or the send time-out.
+// MSG_NOSIGNAL: a router that drops the connection gives an error, not SIGPIPE.
+bool SendAll(int fd, std::span<const std::uint8_t> bytes) {
+    while (!bytes.empty()) {
+        const ssize_t sent = send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent <= 0)
+            return false;
+        bytes = bytes.subspan(static_cast<std::size_t>(sent));
+    }
+    return true;
+}
+
+} // namespace
+
+TUpgradeFirmware::TUpgradeFirmware(UploadSettings settings, Done done)
+    : settings_(std::move(settings)), done_(std::move(done)) {}
+
+TUpgradeFirmware::~TUpgradeFirmware() {
+    Stop();
+}
+
+void TUpgradeFirmware::Execute() {
+    const UploadResult result = Upload();
+    if (done_)
+        done_(result);
+}
+
+UploadResult TUpgradeFirmware::Upload() {
+    const auto image = ReadImage(settings_.image);
+    if (!image)
+        return UploadResult::ImageUnreadable;
+    if (image->empty())
+        return UploadResult::ImageEmpty;
+    if (settings_.announcedSize < 0 || image->size() != static_cast<std::size_t>(settings_.announcedSize))
+        return UploadResult::SizeMismatch;
+
+    const UniqueFd connection = Connect(settings_);
+    if (!connection.Valid())
+        return UploadResult::ConnectFailed;
+    const std::size_t frames = FirmwareFrameCount(image->size());
+    for (std::size_t i = 0; i < frames; ++i) {
+        if (Terminated())
+            return UploadResult::Stopped;
+        if (!SendAll(connection.Get(), BuildFirmwareFrame(*image, i)))
+            return UploadResult::SendFailed;
+        const bool full = (i + 1) * FirmwareFrameData <= image->size();
+        if (full && settings_.framePause.count() > 0)
+            std::this_thread::sleep_for(settings_.framePause);
+    }
+    return UploadResult::Sent;
+}
