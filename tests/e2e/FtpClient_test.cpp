@@ -2,6 +2,7 @@
 // a real server, each failure switch of the server.
 #include "firmware/FirmwareList.h"
 #include "firmware/FtpClient.h"
+#include "support/Spawn.h"
 
 #include <gtest/gtest.h>
 
@@ -18,15 +19,11 @@
 #include <vector>
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
@@ -59,16 +56,7 @@ public:
                                          "--root",           (dir_ / "root").string(),
                                          "--ready",          (dir_ / "ready").string()};
         command.insert(command.end(), switches.begin(), switches.end());
-        std::vector<char*> argv;
-        for (std::string& word : command)
-            argv.push_back(word.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-            pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
+        pid_ = SpawnQuiet(command, 2);
     }
     ~TestFtpServer() {
         if (pid_ > 0) {
