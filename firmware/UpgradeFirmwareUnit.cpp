@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -21,12 +20,16 @@ namespace {
 
 // The whole image, read before any of it is sent; none when the file cannot be read.
 std::optional<std::vector<std::uint8_t>> ReadImage(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in)
         return std::nullopt;
-    std::vector<std::uint8_t> image{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad())
+    const std::streamoff size = in.tellg();
+    if (size < 0 || !in.seekg(0))
         return std::nullopt;
+    std::vector<std::uint8_t> image(static_cast<std::size_t>(size));
+    if (!in.read(reinterpret_cast<char*>(image.data()), size) ||
+        in.peek() != std::ifstream::traits_type::eof())
+        return std::nullopt; // shorter or longer than it was a moment ago: not one whole image
     return image;
 }
 
