@@ -3,6 +3,7 @@
 #include "firmware/FirmwareFrames.h"
 #include "platform/UniqueFd.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <optional>
@@ -38,12 +39,27 @@ bool SetBlocking(int fd, bool blocking) {
     return flags >= 0 && fcntl(fd, F_SETFL, blocking ? flags & ~O_NONBLOCK : flags | O_NONBLOCK) == 0;
 }
 
-int Milliseconds(std::chrono::milliseconds time) {
-    return static_cast<int>(time.count());
+// Waits until the connection is made or has failed, the time limit has passed or the owner stops
+// the thread; true when the socket became writable.
+bool AwaitConnection(int fd, std::chrono::milliseconds limit, const WorkerThread& worker) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!worker.Terminated()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        pollfd waiting{fd, POLLOUT, 0};
+        const int ready = poll(&waiting, 1, static_cast<int>(std::min<std::int64_t>(left.count(), 100)));
+        if (ready == 1)
+            return true;
+        if (ready < 0 && errno != EINTR)
+            return false;
+    }
+    return false;
 }
 
 // A TCP connection to the router within the time limit, left blocking with a send time-out.
-UniqueFd Connect(const UploadSettings& s) {
+UniqueFd Connect(const UploadSettings& s, const WorkerThread& worker) {
     UniqueFd connection(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!connection.Valid() || !SetBlocking(connection.Get(), false))
         return {};
@@ -54,15 +70,10 @@ UniqueFd Connect(const UploadSettings& s) {
     if (connect(connection.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         if (errno != EINPROGRESS)
             return {};
-        pollfd waiting{connection.Get(), POLLOUT, 0};
-        int ready;
-        do {
-            ready = poll(&waiting, 1, Milliseconds(s.connectTimeout));
-        } while (ready < 0 && errno == EINTR);
         int error = 0;
         socklen_t length = sizeof error;
-        if (ready != 1 || getsockopt(connection.Get(), SOL_SOCKET, SO_ERROR, &error, &length) != 0 ||
-            error != 0)
+        if (!AwaitConnection(connection.Get(), s.connectTimeout, worker) ||
+            getsockopt(connection.Get(), SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0)
             return {};
     }
     const timeval sendTimeout{static_cast<time_t>(s.sendTimeout.count() / 1000),
@@ -111,9 +122,9 @@ UploadResult TUpgradeFirmware::Upload() {
     if (settings_.announcedSize < 0 || image->size() != static_cast<std::size_t>(settings_.announcedSize))
         return UploadResult::SizeMismatch;
 
-    const UniqueFd connection = Connect(settings_);
+    const UniqueFd connection = Connect(settings_, *this);
     if (!connection.Valid())
-        return UploadResult::ConnectFailed;
+        return Terminated() ? UploadResult::Stopped : UploadResult::ConnectFailed;
     const std::size_t frames = FirmwareFrameCount(image->size());
     for (std::size_t i = 0; i < frames; ++i) {
         if (Terminated())
