@@ -1,5 +1,6 @@
 #include "app/FontRule.h"
 #include "app/ProgramWindows.h"
+#include "firmware/FtpClient.h"
 #include "platform/NetworkManagerDhcp.h"
 
 #include <QApplication>
@@ -50,6 +51,7 @@ int Run(QApplication& app) {
 } // namespace
 
 int main(int argc, char** argv) {
+    FtpClient::GlobalInit(); // the transfer library wants this before any thread exists
     qInstallMessageHandler(StartupFailureOnly);
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false); // closing the window hides it to the tray
