@@ -115,7 +115,8 @@ TPending::Discovery TPending::Discover(DiscoverySocket& socket, const NetworkAda
     const std::vector<std::uint32_t> lanRouters =
         environment_.lanRouters ? environment_.lanRouters(adapter) : std::vector<std::uint32_t>{};
     const auto isLanRouter = [&](const DiscoverAnswer& read) {
-        return std::find(lanRouters.begin(), lanRouters.end(), ToNetworkAddress(read.lanIP)) != lanRouters.end();
+        return std::find(lanRouters.begin(), lanRouters.end(), ToNetworkAddress(read.lanIP)) !=
+               lanRouters.end();
     };
     for (int attempt = 0; attempt < AttemptsPerAdapter; ++attempt) {
         if (Terminated()) {
@@ -123,7 +124,8 @@ TPending::Discovery TPending::Discover(DiscoverySocket& socket, const NetworkAda
         }
         // What is waiting already was not sent for this attempt's question: a host that answers
         // unprompted must not win the attempt before it begins.
-        for (int stale = 0; stale < MaxStaleDatagrams && socket.Receive(std::chrono::milliseconds(0)); ++stale) {
+        for (int stale = 0; stale < MaxStaleDatagrams && socket.Receive(std::chrono::milliseconds(0));
+             ++stale) {
         }
         socket.Send(discover); // a lost send is one silent attempt, as a lost answer is
         // Anything that is not a router's answer is skipped; the attempt keeps its whole second.

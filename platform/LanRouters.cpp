@@ -77,8 +77,8 @@ std::vector<std::uint32_t> LeaseServers(std::string_view leases, std::string_vie
                 server = blockServer;
         } else if (inBlock && words[0] == "interface" && words.size() == 2) {
             ours = words[1] == "\"" + std::string(interfaceName) + "\";";
-        } else if (inBlock && words.size() == 3 && words[0] == "option" && words[1] == "dhcp-server-identifier" &&
-                   words[2].ends_with(';')) {
+        } else if (inBlock && words.size() == 3 && words[0] == "option" &&
+                   words[1] == "dhcp-server-identifier" && words[2].ends_with(';')) {
             in_addr address{};
             const std::string dotted(words[2].substr(0, words[2].size() - 1));
             if (inet_pton(AF_INET, dotted.c_str(), &address) == 1)
@@ -90,7 +90,8 @@ std::vector<std::uint32_t> LeaseServers(std::string_view leases, std::string_vie
 
 std::vector<std::uint32_t> ReadLanRouters(const std::string& interfaceName) {
     std::vector<std::uint32_t> routers = DefaultGateways(ReadFile("/proc/net/route"), interfaceName);
-    for (std::uint32_t server : LeaseServers(ReadFile(DhclientControl().LeaseFile(interfaceName)), interfaceName))
+    for (std::uint32_t server :
+         LeaseServers(ReadFile(DhclientControl().LeaseFile(interfaceName)), interfaceName))
         routers.push_back(server);
     return routers;
 }

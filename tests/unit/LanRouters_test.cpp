@@ -20,11 +20,12 @@ TEST(LanRouters, DefaultGatewayOfTheInterface) {
     // 192.0.2.1 as the kernel prints a network-form word on this machine.
     char gateway[9];
     std::snprintf(gateway, sizeof gateway, "%08X", Dotted("192.0.2.1"));
-    const std::string table = std::string("Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\n") +
-                              "eth1\t00000000\t" + gateway + "\t0003\t0\t0\t0\t00000000\n" + // other interface
-                              "eth0\t000200C0\t00000000\t0001\t0\t0\t0\t00FFFFFF\n" +        // LAN route, no gateway
-                              "eth0\t00000000\t" + gateway + "\t0003\t0\t0\t100\t00000000\n" +
-                              "eth0\t00000000\tzz\t0003\n";                                  // unreadable
+    const std::string table =
+        std::string("Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\n") + "eth1\t00000000\t" +
+        gateway + "\t0003\t0\t0\t0\t00000000\n" +               // other interface
+        "eth0\t000200C0\t00000000\t0001\t0\t0\t0\t00FFFFFF\n" + // LAN route, no gateway
+        "eth0\t00000000\t" + gateway + "\t0003\t0\t0\t100\t00000000\n" +
+        "eth0\t00000000\tzz\t0003\n"; // unreadable
     EXPECT_THAT(DefaultGateways(table, "eth0"), ElementsAre(Dotted("192.0.2.1")));
     EXPECT_THAT(DefaultGateways(table, "eth2"), IsEmpty());
     EXPECT_THAT(DefaultGateways("", "eth0"), IsEmpty());

@@ -408,7 +408,8 @@ TEST(Pending, ReadsTheAnswerFieldsLastOctetFirst) {
 // A second host on the LAN that answers discovery by itself, from its own address.
 const Octets kOtherHost{192, 0, 2, 3};
 Arrival FromOtherHost(int afterSend, std::chrono::milliseconds delay) {
-    return Arrival{.afterSend = afterSend, .delay = delay, .bytes = Answer(kOtherHost), .source = Address(kOtherHost)};
+    return Arrival{
+        .afterSend = afterSend, .delay = delay, .bytes = Answer(kOtherHost), .source = Address(kOtherHost)};
 }
 
 TEST(Pending, AnAnswerWaitingBeforeTheAttemptsSendIsNotTaken) {
@@ -419,7 +420,10 @@ TEST(Pending, AnAnswerWaitingBeforeTheAttemptsSendIsNotTaken) {
         std::size_t sends;
     };
     const Case cases[] = {
-        {"the router answers after the send", {FromOtherHost(0, 0ms), Arrival{.delay = 100ms}}, kRouterLan, 1},
+        {"the router answers after the send",
+         {FromOtherHost(0, 0ms), Arrival{.delay = 100ms}},
+         kRouterLan,
+         1},
         {"nobody answers the send", {FromOtherHost(0, 0ms)}, std::nullopt, 5},
     };
     for (const Case& c : cases) {

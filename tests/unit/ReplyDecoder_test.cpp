@@ -31,7 +31,7 @@ const NetworkAddress Router = ToNetworkAddress(RouterLan);
 
 // The fields of a ReplyStatus, so that each case changes only the one it is about.
 struct StatusParts {
-    std::string lanIP = "\x01\x02\x00\xC0"s;  // 192.0.2.1
+    std::string lanIP = "\x01\x02\x00\xC0"s;   // 192.0.2.1
     std::string dns = "\x01\x02\x71\x00\xCB"s; // presence 1, 203.0.113.2
     std::string password = "\x03pwd";
     std::string hint = "\x04hint"s;
@@ -42,7 +42,7 @@ struct StatusParts {
 };
 
 std::string StatusReply(const StatusParts& p = {}) {
-    return Reply(11, "\x05\x71\x00\xCB"   // WanIP 203.0.113.5
+    return Reply(11, "\x05\x71\x00\xCB"    // WanIP 203.0.113.5
                      "\x00\xFF\xFF\xFF"s + // WanNetmask
                          p.lanIP +
                          "\x00\xFF\xFF\xFF"    // LanNetmask
@@ -52,7 +52,8 @@ std::string StatusReply(const StatusParts& p = {}) {
                          "\xAA\xBB\xCC\x00\x11\x22" // LanMAC
                          "\xAA\xBB\xCC\x00\x11\x23" // WanMAC
                          "\x01"s +                  // OperationMode
-                         p.password + p.hint + p.admin + "\x04home\x04"s + p.firmware + p.unused);
+                         p.password +
+                         p.hint + p.admin + "\x04home\x04"s + p.firmware + p.unused);
 }
 
 const std::string ClientList = "pc1,00:11:22:33:44:aa,192.0.2.20,1 pc2,00:11:22:33:44:bb,192.0.2.21,2";
@@ -237,8 +238,10 @@ TEST_F(Replies, SlightlyDifferentRepliesAreKept) {
              EXPECT_EQ(m.settings.WPA_Rekey, 900);
              EXPECT_EQ(m.settings.SSID, "home");
          }},
-        {"SSID longer than its field", Reply(12, "\x01\x21"s + std::string(33, 's') + "\x06\x01\x03\x00\x01"
-                                                                                       "0\x00"s),
+        {"SSID longer than its field",
+         Reply(12, "\x01\x21"s + std::string(33, 's') +
+                       "\x06\x01\x03\x00\x01"
+                       "0\x00"s),
          [](const RouterModel& m) {
              EXPECT_EQ(m.settings.SSID, std::string(32, 's'));
              EXPECT_EQ(m.settings.ChannelNo, 6);
@@ -249,16 +252,19 @@ TEST_F(Replies, SlightlyDifferentRepliesAreKept) {
              EXPECT_EQ(m.settings.WEPKey1, std::string(26, 'A'));
              EXPECT_EQ(m.settings.WEPKey2, std::string(26, 'B'));
          }},
-        {"list longer than its field", Reply(17, "1\x04"
-                                                 "1025"s +
-                                                     longList + "0\x00"s),
+        {"list longer than its field",
+         Reply(17, "1\x04"
+                   "1025"s +
+                       longList + "0\x00"s),
          [&](const RouterModel& m) { EXPECT_EQ(m.settings.PortForwarding, longList.substr(0, 1023)); }},
-        {"MAC list longer than its field", Reply(16, "\x01\x04"
-                                                     "1025"s +
-                                                         longList),
+        {"MAC list longer than its field",
+         Reply(16, "\x01\x04"
+                   "1025"s +
+                       longList),
          [&](const RouterModel& m) { EXPECT_EQ(m.settings.MACList, longList.substr(0, 1023)); }},
-        {"DMZ octet longer than its field", Reply(17, "01\x0C"
-                                                      "192.0.2.7777"s),
+        {"DMZ octet longer than its field",
+         Reply(17, "01\x0C"
+                   "192.0.2.7777"s),
          [](const RouterModel& m) { EXPECT_EQ(m.settings.DMZAddr, "777"); }},
     };
     for (const Case& c : cases) {
@@ -491,12 +497,15 @@ struct WellFormed {
 
 std::vector<WellFormed> WellFormedReplies() {
     const std::size_t clientsHead = ClientsReply("").size();
-    return {{StatusReply(), {StatusReply().size() - 1}},
-            {StatusReply({.dns = "\x00"s,
-                          .hint = "0",
-                          .admin = "0\x0A"
-                                   "192.0.2.99"s}),
-             {}},
+    const auto status = [](const StatusParts& parts) {
+        const std::string datagram = StatusReply(parts);
+        return WellFormed{datagram, {datagram.size() - 1}}; // the unused last byte
+    };
+    return {status({}),
+            status({.dns = "\x00"s,
+                    .hint = "0",
+                    .admin = "0\x0A"
+                             "192.0.2.99"s}),
             {ClientsReply(), {clientsHead, clientsHead + ReservedMACs.size()}},
             {Reply(33, "1\x00"s), {}},
             {WirelessReply("\x00"s), {}},
