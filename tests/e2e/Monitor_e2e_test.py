@@ -130,8 +130,9 @@ def router_silent(lan):
               before.get("run") != "running"]
     ends = [t for (t, s), (_, before) in zip(states[1:], states) if s.get("run") == "idle" and
             before.get("run") == "running"]
-    assert len(starts) >= 2, states
-    rest = starts[1] - ends[1]
+    assert len(starts) >= 2 and len(ends) >= 2, states
+    # The first sample may come before the start-up check began; the rest is the pause after a run.
+    rest = min([t for t in starts if t > ends[1]], default=float("inf")) - ends[1]
     assert 2.5 <= rest <= 4.5, f"rest between runs {rest} s: {states}"
     assert commands(lan).count(wire.DISCOVER) >= 5 * 3, "each run's probe asks five times"
 
