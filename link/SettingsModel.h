@@ -206,10 +206,12 @@ inline void MarkFree(ParentalRule& rule) {
     rule.IP[0] = 0;
 }
 
-// Order of LinkState::ReplyGuard and LinkState::ReplyReceivedFlag.
-constexpr std::array<std::uint8_t, 8> GuardedReplyCodes{
-    ReplyClients,      ReplyWireless,       ReplyStatus,          ReplyMACAccess,
-    ReplyRemoteAccess, ReplyPortForwarding, ReplyParentalControl, ReplyParentalURLs};
+// Order of LinkState::ReplyGuard and LinkState::ReplyReceivedFlag. The Internet status is guarded
+// too, so that one arriving before its query cannot stand in for the answer and keep it from being
+// asked.
+constexpr std::array<std::uint8_t, 9> GuardedReplyCodes{
+    ReplyClients,        ReplyWireless,        ReplyStatus,       ReplyMACAccess, ReplyRemoteAccess,
+    ReplyPortForwarding, ReplyParentalControl, ReplyParentalURLs, ReplyInternet};
 constexpr std::array<std::uint8_t, 10> FlaggedReplyCodes{
     ReplyStatus,       ReplyClients,        ReplyWireless,     ReplyMACAccess, ReplyParentalControl,
     ReplyParentalURLs, ReplyPortForwarding, ReplyRemoteAccess, ReplyInternet,  ReplyReservedAddresses};

@@ -191,8 +191,10 @@ TEST_F(Replies, AStatusReplyNamingAnotherLanIPMovesNothing) {
 
 TEST_F(Replies, AReplyCountsOnlyOnceItsQueryWasSent) {
     link.ReplyGuard = LinkState{}.ReplyGuard; // as at start-up
-    for (const std::string& datagram : {StatusReply(), ClientsReply(), WirelessReply("\x00"s)})
+    for (const std::string& datagram :
+         {StatusReply(), ClientsReply(), WirelessReply("\x00"s), Reply(19, "1")})
         EXPECT_EQ(Deliver(datagram), ApplyOutcome::AlreadyParsed);
+    EXPECT_EQ(*link.receivedFlagOf(ReplyInternet), 0) << "the run still asks for the Internet status";
     EXPECT_TRUE(s.SSID.empty());
     EXPECT_EQ(link.ClientCount, 0);
     EXPECT_THAT(effects.events, IsEmpty());
@@ -458,12 +460,16 @@ TEST_F(Replies, ParentalControlWithoutRulesFreesThemAndStillAsksForURLs) {
     EXPECT_THAT(effects.events, ElementsAre("untick parental", "send 118"));
 }
 
-TEST_F(Replies, UnguardedReplies) {
+TEST_F(Replies, InternetStatusAndReservedAddresses) {
     ASSERT_EQ(Deliver(Reply(19, "1")), ApplyOutcome::Applied);
     EXPECT_EQ(link.InternetUp, 1);
+    EXPECT_EQ(*link.receivedFlagOf(ReplyInternet), 1);
+    EXPECT_EQ(Deliver(Reply(19, "x")), ApplyOutcome::AlreadyParsed) << "one answer per query";
+    EXPECT_EQ(link.InternetUp, 1);
+    RecordingSink sink;
+    CommandSender(*model, sink).SendRouterCommand(CmdQueryInternet);
     ASSERT_EQ(Deliver(Reply(19, "x")), ApplyOutcome::Applied);
     EXPECT_EQ(link.InternetUp, 0);
-    EXPECT_EQ(*link.receivedFlagOf(ReplyInternet), 1);
 
     ASSERT_EQ(Deliver(Reply(42)), ApplyOutcome::Applied);
     EXPECT_EQ(*link.receivedFlagOf(ReplyReservedAddresses), 1);
