@@ -322,11 +322,11 @@ TMainFrm::StartResult TMainFrm::FormCreate() {
 
     // 2. Start-up size.
     setFixedSize(Scaled(kStartupSize.width()), Scaled(kStartupSize.height()));
-    // 3. Flags; the reply guards start armed.
+    // 3. Flags; the reply guards start disarmed: a reply counts only once its query was sent.
     Authorized = 0;
     ModalBusyFlag = 0;
     ExitRequested = 0;
-    Model.link.ReplyGuard.fill(GuardArmed);
+    Model.link.ReplyGuard = DisarmedGuards();
     // 4. Support key.
     SupportKeyPresent = supportRegistry_.KeyPresent() ? 1 : 0;
     About->ApplySupportKey();

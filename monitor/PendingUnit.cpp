@@ -6,6 +6,8 @@
 
 #include <netinet/in.h>
 
+#include <algorithm>
+
 namespace {
 
 // ReplyDiscover: token, code, operation mode, status, WanIP and LanIP each last octet first.
@@ -110,19 +112,44 @@ void TPending::Execute() {
 TPending::Discovery TPending::Discover(DiscoverySocket& socket, const NetworkAdapter& adapter,
                                        DiscoverAnswer& answer) {
     static const std::vector<std::uint8_t> discover = DiscoverDatagram();
+    const std::vector<std::uint32_t> lanRouters =
+        environment_.lanRouters ? environment_.lanRouters(adapter) : std::vector<std::uint32_t>{};
+    const auto isLanRouter = [&](const DiscoverAnswer& read) {
+        return std::find(lanRouters.begin(), lanRouters.end(), ToNetworkAddress(read.lanIP)) !=
+               lanRouters.end();
+    };
     for (int attempt = 0; attempt < AttemptsPerAdapter; ++attempt) {
         if (Terminated()) {
             return Discovery::Stopped;
         }
+        // What is waiting already was not sent for this attempt's question: a host that answers
+        // unprompted must not win the attempt before it begins.
+        for (int stale = 0; stale < MaxStaleDatagrams && socket.Receive(std::chrono::milliseconds(0));
+             ++stale) {
+        }
         socket.Send(discover); // a lost send is one silent attempt, as a lost answer is
-        // Anything that is not the router's answer is skipped; the attempt keeps its whole second.
+        // Anything that is not a router's answer is skipped; the attempt keeps its whole second.
+        // Without a gateway or DHCP server to prefer, the first answer cannot be bettered.
+        std::optional<DiscoverAnswer> first;
         const std::chrono::milliseconds end = environment_.now() + AttemptPeriod;
         for (std::chrono::milliseconds left = AttemptPeriod; left.count() > 0;
              left = end - environment_.now()) {
             const std::optional<DiscoveryDatagram> datagram = socket.Receive(left);
-            if (datagram && IsRouterAnswer(*datagram, adapter, answer)) {
+            DiscoverAnswer read;
+            if (!datagram || !IsRouterAnswer(*datagram, adapter, read)) {
+                continue;
+            }
+            if (lanRouters.empty() || isLanRouter(read)) {
+                answer = read;
                 return Discovery::Answered;
             }
+            if (!first) {
+                first = read;
+            }
+        }
+        if (first) {
+            answer = *first;
+            return Discovery::Answered;
         }
     }
     return Discovery::Silent;

@@ -4,6 +4,7 @@
 #include "link/UdpTransport.h"
 #include "platform/DhcpControlSelector.h"
 #include "platform/IcmpPing.h"
+#include "platform/LanRouters.h"
 #include "platform/UniqueFd.h"
 
 #include <cerrno>
@@ -117,6 +118,7 @@ ProbeEnvironment SystemProbeEnvironment() {
     environment.listAdapters = [] { return ReadAdapterList(); };
     environment.openSocket = OpenDiscoverySocket;
     environment.ping = [](const std::string& target) { return Ping_Server(target); };
+    environment.lanRouters = [](const NetworkAdapter& adapter) { return ReadLanRouters(adapter.name); };
     environment.dhcp = SystemDhcpControl();
     environment.now = [] {
         return std::chrono::duration_cast<std::chrono::milliseconds>(

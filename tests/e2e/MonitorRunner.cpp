@@ -2,7 +2,7 @@
 // DHCP) in the network namespace it is started in, and prints what the user would see, one line
 // per change:
 //   <seconds> tray=<image> window=<shown|hidden> panel=<name> poll=<ms|off> run=<running|idle>
-//             admin=<address shown on the panel> buttons=<on|off>
+//             admin=<address shown on the panel> buttons=<on|off> lan=<router's LanIP> ssid=<SSID>
 // The e2e test starts it inside a test LAN's "pc" namespace with `ip netns exec`; never run it in
 // the machine's own namespace. Usage: MonitorRunner SECONDS RUNTIME_FOLDER [press-ok]
 // With press-ok, a failure or not-administrator panel gets its OK pressed one second after it shows.
@@ -59,6 +59,9 @@ std::string Observe(TMainFrm& frm, ConnectionMonitor& monitor) {
         " run=" + std::string(monitor.Diagnostics().BtnDiagnosticsClear->isEnabled() ? "idle" : "running");
     line += " admin=" + monitor.Panels().LblAdminIP->text().toStdString();
     line += " buttons=" + std::string(gamingApply == nullptr || gamingApply->isEnabled() ? "on" : "off");
+    // What the program believes of the router, for the cases where another host poses as it.
+    line += " lan=" + DottedAddress(frm.Model.settings.LanIP);
+    line += " ssid=" + frm.Model.settings.SSID.str();
     return line;
 }
 

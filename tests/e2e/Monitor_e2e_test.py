@@ -5,6 +5,7 @@ The runner (argv[1]) builds the real main window inside the "pc" namespace and p
 would see whenever it changes; the router's log says what the program sent.
 """
 
+import json
 import os
 import shutil
 import subprocess
@@ -59,6 +60,50 @@ def first_end_state(states):
     raise AssertionError(f"the start-up check never ended: {states}")
 
 
+def ended_happily(states):
+    time, state = first_end_state(states)
+    assert (state["tray"], state["panel"], state["poll"]) == ("3", "none", "5000"), state
+    assert states[-1][1].get("tray") == "3", f"the router was lost later: {states}"
+    return time, state
+
+
+def believed(states, key):
+    return {state[key] for _, state in states if key in state}
+
+
+def other_host_answering_unprompted(lan):
+    """A second host answers discovery by itself, often and at once; the real router is slower."""
+    lan.add_other_host()
+    other_state = lan.path("other-state-in.json")
+    with open(other_state, "w", encoding="utf-8") as f:
+        json.dump({"wireless": {"SSID": "Other"}}, f)
+    lan.start_other_router("--unprompted-discover", "50", state=other_state)
+    lan.start_router("--delay", "300")
+    states = run_program(lan, 30)
+    ended_happily(states)
+    assert believed(states, "lan") <= {"0.0.0.0", lan.env["RT_IP"]}, believed(states, "lan")
+    assert "Other" not in believed(states, "ssid"), states
+
+
+def status_naming_another_lan_ip(lan):
+    """Before each status reply the router's address sends one that moves the router elsewhere."""
+    lan.start_router("--forged-status", "192.0.2.66")
+    states = run_program(lan, 30)
+    ended_happily(states)
+    assert believed(states, "lan") <= {"0.0.0.0", lan.env["RT_IP"]}, believed(states, "lan")
+    assert "Forged" not in believed(states, "ssid"), states
+    assert "Skylantern" in believed(states, "ssid"), states
+
+
+def replies_before_their_query(lan):
+    """Status replies arrive from the router's address from discovery on, before any query."""
+    lan.start_router("--early-status")
+    states = run_program(lan, 30)
+    ended_happily(states)
+    assert "Early" not in believed(states, "ssid"), states
+    assert "Skylantern" in believed(states, "ssid"), states
+
+
 def start_up_happy_path(lan):
     lan.start_router()
     states = run_program(lan, 30)
@@ -85,8 +130,9 @@ def router_silent(lan):
               before.get("run") != "running"]
     ends = [t for (t, s), (_, before) in zip(states[1:], states) if s.get("run") == "idle" and
             before.get("run") == "running"]
-    assert len(starts) >= 2, states
-    rest = starts[1] - ends[1]
+    assert len(starts) >= 2 and len(ends) >= 2, states
+    # The first sample may come before the start-up check began; the rest is the pause after a run.
+    rest = min([t for t in starts if t > ends[1]], default=float("inf")) - ends[1]
     assert 2.5 <= rest <= 4.5, f"rest between runs {rest} s: {states}"
     assert commands(lan).count(wire.DISCOVER) >= 5 * 3, "each run's probe asks five times"
 
@@ -129,6 +175,9 @@ CASES = [
     ("router goes silent after start", router_goes_silent),
     ("administrator elsewhere", administrator_elsewhere),
     ("Internet down", internet_down),
+    ("another host answers discovery unprompted", other_host_answering_unprompted),
+    ("a status reply naming another LanIP", status_naming_another_lan_ip),
+    ("replies before their query", replies_before_their_query),
 ]
 
 

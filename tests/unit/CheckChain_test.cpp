@@ -266,10 +266,10 @@ protected:
     char periodicSendPhase = 0;
     std::int32_t missedReplyCount = 0;
     RecordingHost host{model};
-    MonitorContext context{host,
-                           model,
-                           {initialCheckRunning, authorized, modalBusy, coverOnNextCheck, periodicSendPhase,
-                            missedReplyCount}};
+    MonitorContext context{
+        host,
+        model,
+        {initialCheckRunning, authorized, modalBusy, coverOnNextCheck, periodicSendPhase, missedReplyCount}};
     AdministratorRule rule{context};
     EndState endState{context, rule};
     CheckChain chain{context, endState};
@@ -280,6 +280,7 @@ protected:
 
 TEST_F(Monitor, StartStopsTheOldListenerThenClearsTheModelThenTheFlags) {
     *model.link.receivedFlagOf(ReplyStatus) = 1;
+    *model.link.guardOf(ReplyStatus) = GuardArmed; // the poll asked, no answer came
     model.link.InternetUp = 1;
     model.link.AdapterIndex = 2;
     host.running = {MonitorTimer::Poll, MonitorTimer::WiredPhase, MonitorTimer::FirmwareCheck};
@@ -288,6 +289,7 @@ TEST_F(Monitor, StartStopsTheOldListenerThenClearsTheModelThenTheFlags) {
 
     EXPECT_THAT(host.events, ElementsAre("listener stopped", "model cleared"));
     EXPECT_EQ(*model.link.receivedFlagOf(ReplyStatus), 0);
+    EXPECT_EQ(model.link.ReplyGuard, DisarmedGuards()) << "only this run's queries are answered";
     EXPECT_EQ(model.link.InternetUp, 0);
     EXPECT_EQ(model.link.AdapterIndex, -1);
     EXPECT_EQ(host.running, std::set<MonitorTimer>{MonitorTimer::QueryRounds});

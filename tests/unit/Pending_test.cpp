@@ -40,7 +40,7 @@ const Octets kRouterLan{192, 0, 2, 1};
 
 // A datagram the fake network delivers to an adapter some time after one of the probe's sends.
 struct Arrival {
-    int afterSend = 1; // 1 = after the first discovery datagram on that adapter
+    int afterSend = 1; // 1 = after the first discovery datagram on that adapter; 0 = unprompted
     std::chrono::milliseconds delay{100};
     std::vector<std::uint8_t> bytes = Answer(kRouterLan);
     std::uint32_t source = Address(kRouterLan);
@@ -60,7 +60,14 @@ struct FakeNetwork {
 
 class FakeSocket final : public DiscoverySocket {
 public:
-    FakeSocket(FakeNetwork& network, unsigned index) : network_(network), index_(index) {}
+    // Made while the network's lock is held.
+    FakeSocket(FakeNetwork& network, unsigned index) : network_(network), index_(index) {
+        for (const Arrival& arrival : network_.arrivals[index_]) {
+            if (arrival.afterSend == 0) {
+                pending_.push_back({network_.now + arrival.delay, arrival});
+            }
+        }
+    }
 
     bool Send(std::span<const std::uint8_t> datagram) override {
         std::vector<std::uint8_t> expected(protocol::CommandToken.begin(), protocol::CommandToken.end());
@@ -133,6 +140,7 @@ struct ProbeRig {
     bool releaseWorks = true;
     bool renewWorks = true;
     ProbeConditions conditions;
+    std::vector<Octets> lanRouters; // the adapters' gateway and DHCP server
     // Address the adapter at that index has after a renewal, when it changed.
     std::map<unsigned, Octets> renewedAddress;
 
@@ -150,6 +158,13 @@ struct ProbeRig {
                 return nullptr;
             }
             return std::make_unique<FakeSocket>(network, adapter.index);
+        };
+        environment.lanRouters = [this](const NetworkAdapter&) {
+            std::vector<std::uint32_t> routers;
+            for (const Octets& router : lanRouters) {
+                routers.push_back(Address(router));
+            }
+            return routers;
         };
         environment.ping = [this](const std::string& target) {
             pinged.push_back(target);
@@ -388,6 +403,63 @@ TEST(Pending, ReadsTheAnswerFieldsLastOctetFirst) {
     EXPECT_THAT(result.answer->wanIP, ElementsAre(203, 0, 113, 9));
     EXPECT_EQ(result.answer->operationMode, 2);
     EXPECT_THAT(rig.pinged, ElementsAre("192.168.2.1"));
+}
+
+// A second host on the LAN that answers discovery by itself, from its own address.
+const Octets kOtherHost{192, 0, 2, 3};
+Arrival FromOtherHost(int afterSend, std::chrono::milliseconds delay) {
+    return Arrival{
+        .afterSend = afterSend, .delay = delay, .bytes = Answer(kOtherHost), .source = Address(kOtherHost)};
+}
+
+TEST(Pending, AnAnswerWaitingBeforeTheAttemptsSendIsNotTaken) {
+    struct Case {
+        const char* name;
+        std::vector<Arrival> arrivals;
+        std::optional<Octets> found;
+        std::size_t sends;
+    };
+    const Case cases[] = {
+        {"the router answers after the send",
+         {FromOtherHost(0, 0ms), Arrival{.delay = 100ms}},
+         kRouterLan,
+         1},
+        {"nobody answers the send", {FromOtherHost(0, 0ms)}, std::nullopt, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProbeRig rig;
+        rig.adapters = std::vector{Ethernet("eth0", 2, {192, 0, 2, 100})};
+        rig.network.arrivals[2] = c.arrivals;
+        const ProbeResult result = rig.Run();
+        EXPECT_EQ(result.answer ? std::optional(result.answer->lanIP) : std::nullopt, c.found);
+        EXPECT_EQ(rig.Sends(2), c.sends);
+    }
+}
+
+TEST(Pending, OfSeveralAnswersTheGatewayOrDhcpServerIsTaken) {
+    struct Case {
+        const char* name;
+        std::vector<Octets> lanRouters;
+        Octets found;
+    };
+    const Case cases[] = {
+        {"the router is the gateway", {kRouterLan}, kRouterLan},
+        {"neither is known: the first", {}, kOtherHost},
+        {"neither is the gateway: the first", {{192, 0, 2, 254}}, kOtherHost},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProbeRig rig;
+        rig.adapters = std::vector{Ethernet("eth0", 2, {192, 0, 2, 100})};
+        rig.lanRouters = c.lanRouters;
+        rig.network.arrivals[2] = {FromOtherHost(1, 50ms), Arrival{.delay = 300ms}};
+        const ProbeResult result = rig.Run();
+        ASSERT_TRUE(result.answer);
+        EXPECT_EQ(result.answer->lanIP, c.found);
+        EXPECT_EQ(rig.Sends(2), 1u) << "decided within the first attempt";
+        EXPECT_EQ(rig.pinged, std::vector<std::string>{DottedAddress(c.found)});
+    }
 }
 
 TEST(Pending, HostAddressIsReadAgainAfterTheRenewal) {
