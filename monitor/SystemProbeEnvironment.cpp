@@ -118,6 +118,8 @@ ProbeEnvironment SystemProbeEnvironment() {
     environment.openSocket = OpenDiscoverySocket;
     environment.ping = [](const std::string& target) { return Ping_Server(target); };
     environment.dhcp = SystemDhcpControl();
+    static const auto leaseCycles = std::make_shared<LeaseCycleLimit>();
+    environment.leaseCycles = leaseCycles;
     environment.now = [] {
         return std::chrono::duration_cast<std::chrono::milliseconds>(
             std::chrono::steady_clock::now().time_since_epoch());
