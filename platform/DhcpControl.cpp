@@ -164,6 +164,10 @@ bool DhclientControl::Release(const std::string& interfaceName) {
     if (!clientFd.Valid() || RunningClient(interfaceName) != client) {
         return false;
     }
+    // Without the rights to stop the client, nothing of the cycle is tried.
+    if (!SignalProcess(clientFd.Get(), 0)) {
+        return false;
+    }
     const ProgramCall release(paths_.program, Arguments("-r", interfaceName));
     // -nw: to the background at once; the client then tries until the server answers.
     const ProgramCall clientForm(paths_.program, Arguments("-nw", interfaceName));

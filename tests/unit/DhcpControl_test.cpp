@@ -18,6 +18,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// An interface that no machine has, so the wait for its renewed address never ends by itself.
+const std::string kNoSuchInterface = "mw-none0";
+
 pid_t Spawn(const std::vector<std::string>& words) {
     const ProgramCall call(words.front(), std::vector<std::string>(words.begin() + 1, words.end()));
     pid_t child = -1;
@@ -100,37 +103,37 @@ protected:
 };
 
 TEST_F(DhclientFiles, ReleaseStopsTheClientReleasesAndStartsTheClientAgain) {
-    StartClient("eth0");
+    StartClient(kNoSuchInterface);
     DhclientControl control = Control(FakeProgram(0), {.renew = 300ms});
-    EXPECT_EQ(control.PidFile("eth0"), (root_ / "run" / "dhclient.eth0.pid").string());
-    EXPECT_EQ(control.LeaseFile("eth0"), (root_ / "leases" / "dhclient.eth0.leases").string());
-    ASSERT_TRUE(control.ManagesInterface("eth0"));
+    EXPECT_EQ(control.PidFile(kNoSuchInterface), (root_ / "run" / "dhclient.mw-none0.pid").string());
+    EXPECT_EQ(control.LeaseFile(kNoSuchInterface), (root_ / "leases" / "dhclient.mw-none0.leases").string());
+    ASSERT_TRUE(control.ManagesInterface(kNoSuchInterface));
 
-    EXPECT_TRUE(control.Release("eth0"));
+    EXPECT_TRUE(control.Release(kNoSuchInterface));
     EXPECT_EQ(ClientEndSignal(), SIGTERM) << "the running client was stopped";
     // The fake interface never gets an address: the wait ends at its limit, the client stays started.
-    EXPECT_FALSE(control.Renew("eth0", {}));
+    EXPECT_FALSE(control.Renew(kNoSuchInterface, {}));
     // The release found no pid file, so dhclient has no client of its own to stop and wait for.
-    EXPECT_EQ(Calls(), "-r gone eth0\n-nw gone eth0\n");
+    EXPECT_EQ(Calls(), "-r gone mw-none0\n-nw gone mw-none0\n");
 }
 
 TEST_F(DhclientFiles, AFailedReleaseStillStartsTheClientAgain) {
-    StartClient("eth0");
+    StartClient(kNoSuchInterface);
     DhclientControl control = Control(FakeProgram(1));
-    EXPECT_FALSE(control.Release("eth0"));
+    EXPECT_FALSE(control.Release(kNoSuchInterface));
     EXPECT_EQ(ClientEndSignal(), SIGTERM);
-    EXPECT_EQ(Calls(), "-r gone eth0\n-nw gone eth0\n");
-    EXPECT_FALSE(control.Renew("eth0", {})) << "no renewal after a failed release";
+    EXPECT_EQ(Calls(), "-r gone mw-none0\n-nw gone mw-none0\n");
+    EXPECT_FALSE(control.Renew(kNoSuchInterface, {})) << "no renewal after a failed release";
 }
 
 TEST_F(DhclientFiles, RenewalWaitEndsAtOnceWhenTheProgramStops) {
-    StartClient("eth0");
+    StartClient(kNoSuchInterface);
     DhclientControl control = Control(FakeProgram(0), {.renew = 60s});
-    ASSERT_TRUE(control.Release("eth0"));
+    ASSERT_TRUE(control.Release(kNoSuchInterface));
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(control.Renew("eth0", [] { return true; }));
+    EXPECT_FALSE(control.Renew(kNoSuchInterface, [] { return true; }));
     EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
-    EXPECT_EQ(Calls(), "-r gone eth0\n-nw gone eth0\n") << "the client was started before the wait";
+    EXPECT_EQ(Calls(), "-r gone mw-none0\n-nw gone mw-none0\n") << "the client was started before the wait";
 }
 
 TEST_F(DhclientFiles, NothingIsDoneWhereDhclientDoesNotManageTheInterface) {
