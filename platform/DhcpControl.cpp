@@ -66,8 +66,16 @@ struct CyclePlan {
     for (int standardFd = 0; standardFd < 3; ++standardFd) {
         dup2(null, standardFd);
     }
-    // No socket or file of this program is handed on to dhclient.
-    close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+    // Nothing of this program stays open here but the two descriptors the cycle needs: no socket,
+    // and not the single-instance lock, which a restarted program must be able to take at once.
+    const unsigned low = static_cast<unsigned>(std::min(plan.client, plan.report));
+    const unsigned high = static_cast<unsigned>(std::max(plan.client, plan.report));
+    for (const auto& [first, last] :
+         {std::pair{3U, low - 1}, std::pair{low + 1, high - 1}, std::pair{high + 1, ~0U}}) {
+        if (first <= last) {
+            close_range(first, last, 0);
+        }
+    }
 
     SignalProcess(plan.client, SIGTERM);
     if (!WaitForExit(plan.client, plan.stopLimit)) {

@@ -20,6 +20,8 @@ namespace {
 
 // An interface that no machine has, so the wait for its renewed address never ends by itself.
 const std::string kNoSuchInterface = "mw-none0";
+// A descriptor of the test left open across exec, as a socket or lock of the program could be.
+constexpr int kOurFd = 57;
 
 pid_t Spawn(const std::vector<std::string>& words) {
     const ProgramCall call(words.front(), std::vector<std::string>(words.begin() + 1, words.end()));
@@ -62,6 +64,7 @@ protected:
     std::string FakeProgram(int releaseStatus) {
         const auto path = root_ / "dhclient";
         std::ofstream(path) << "#!/bin/sh\nstate=present; [ -e \"$3\" ] || state=gone\n"
+                            << "[ -e /proc/self/fd/" << kOurFd << " ] && state=\"$state ours-open\"\n"
                             << "echo \"$1 $state $6\" >> " << (root_ / "calls").string() << "\n"
                             << "[ \"$1\" != -r ] || exit " << releaseStatus << "\n";
         std::filesystem::permissions(path, std::filesystem::perms::owner_all);
@@ -104,6 +107,7 @@ protected:
 
 TEST_F(DhclientFiles, ReleaseStopsTheClientReleasesAndStartsTheClientAgain) {
     StartClient(kNoSuchInterface);
+    ASSERT_EQ(dup2(STDERR_FILENO, kOurFd), kOurFd);
     DhclientControl control = Control(FakeProgram(0), {.renew = 300ms});
     EXPECT_EQ(control.PidFile(kNoSuchInterface), (root_ / "run" / "dhclient.mw-none0.pid").string());
     EXPECT_EQ(control.LeaseFile(kNoSuchInterface), (root_ / "leases" / "dhclient.mw-none0.leases").string());
@@ -113,8 +117,10 @@ TEST_F(DhclientFiles, ReleaseStopsTheClientReleasesAndStartsTheClientAgain) {
     EXPECT_EQ(ClientEndSignal(), SIGTERM) << "the running client was stopped";
     // The fake interface never gets an address: the wait ends at its limit, the client stays started.
     EXPECT_FALSE(control.Renew(kNoSuchInterface, {}));
-    // The release found no pid file, so dhclient has no client of its own to stop and wait for.
+    // The release found no pid file, so dhclient has no client of its own to stop and wait for;
+    // nothing the program holds open reaches dhclient.
     EXPECT_EQ(Calls(), "-r gone mw-none0\n-nw gone mw-none0\n");
+    close(kOurFd);
 }
 
 TEST_F(DhclientFiles, AFailedReleaseStillStartsTheClientAgain) {
