@@ -77,9 +77,10 @@ std::optional<DiscoverAnswer> ReadDiscoverAnswer(std::span<const std::uint8_t> d
 
 // The adapter probe: on each Ethernet adapter in turn it asks the control group for the router,
 // and on the first adapter that answers it pings the router and releases and renews the adapter's
-// DHCP lease (unless the lease was cycled a short while ago). The result goes to `publish` once, from the
-// probe's thread, unless the owner stopped the probe first. The owner keeps the probe and joins it (Stop); a
-// stop request is honoured between discovery attempts, never between a DHCP release and its renewal.
+// DHCP lease (unless the lease was cycled a short while ago). The result goes to `publish` once,
+// from the probe's thread, unless the owner stopped the probe first. The owner keeps the probe and
+// joins it (Stop); a stop request is honoured between discovery attempts and ends the wait for the
+// renewed address, but never comes between a DHCP release and the start of its renewal.
 class TPending : public WorkerThread {
 public:
     static constexpr int MaxAdapters = 10;

@@ -91,7 +91,13 @@ struct CyclePlan {
         _exit(127);
     }
     const char outcome = release > 0 && ReapChild(release, plan.releaseLimit) == 0 ? kReleased : kNotReleased;
+    // When the program has gone meanwhile, nobody reads the outcome: that must not end this process
+    // before it has started the client again.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, nullptr);
     [[maybe_unused]] const auto written = write(plan.report, &outcome, 1);
+    sigaction(SIGPIPE, &standard, nullptr);
 
     execve(plan.clientForm->Path(), plan.clientForm->Argv(), environ);
     _exit(127);
