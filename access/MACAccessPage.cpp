@@ -1,5 +1,7 @@
 #include "access/MACAccessPage.h"
 
+#include "app/PageServices.h"
+
 #include "pages/DisplayText.h"
 #include "pages/PageControls.h"
 #include "pages/RuleListView.h"
@@ -34,8 +36,8 @@ QString OperatingTypeWord(std::uint8_t mode) {
 
 } // namespace
 
-TMACAccessPage::TMACAccessPage(QWidget* sheet, RouterModel& model, const MessageCatalogue& texts)
-    : model_(model), texts_(texts) {
+TMACAccessPage::TMACAccessPage(QWidget* sheet, PageServices& services)
+    : services_(services), model_(services.Model()), texts_(services.Texts()) {
     constexpr int top = 166;
     CBEnableMACControl = page::CheckBox(sheet, "CBEnableMACControl",
                                         QStringLiteral("Enable MAC Access Control."), {16, top + 4, 226, 17});

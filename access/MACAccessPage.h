@@ -8,6 +8,7 @@ class QLabel;
 class QPushButton;
 class QTreeWidget;
 class QWidget;
+class PageServices;
 struct RouterModel;
 struct MessageCatalogue;
 
@@ -15,7 +16,7 @@ struct MessageCatalogue;
 // the switch that turns the control on or off while keeping the list.
 class TMACAccessPage : public QObject {
 public:
-    TMACAccessPage(QWidget* sheet, RouterModel& model, const MessageCatalogue& texts);
+    TMACAccessPage(QWidget* sheet, PageServices& services);
 
     void ShowMACAccess(); // section 16
     // Empties the MAC half of the model and the page (the access control clearing does both halves).
@@ -39,6 +40,7 @@ public:
 private:
     void SetMACControlsVisible(bool visible);
 
+    PageServices& services_;
     RouterModel& model_;
     const MessageCatalogue& texts_;
 };

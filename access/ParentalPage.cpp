@@ -1,5 +1,7 @@
 #include "access/ParentalPage.h"
 
+#include "app/PageServices.h"
+
 #include "pages/DisplayText.h"
 #include "pages/PageControls.h"
 #include "pages/RuleListView.h"
@@ -18,8 +20,8 @@ constexpr char Denied = '1';
 
 } // namespace
 
-TParentalPage::TParentalPage(QWidget* sheet, RouterModel& model, const MessageCatalogue& texts)
-    : model_(model), texts_(texts) {
+TParentalPage::TParentalPage(QWidget* sheet, PageServices& services)
+    : services_(services), model_(services.Model()), texts_(services.Texts()) {
     CBParentalControl = page::CheckBox(sheet, "CBParentalControl", QStringLiteral("Enable Parental Control."),
                                        {16, 10, 226, 17});
     // Clear of the help button in the sheet's top right corner.

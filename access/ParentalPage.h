@@ -7,6 +7,7 @@ class QLabel;
 class QPushButton;
 class QTreeWidget;
 class QWidget;
+class PageServices;
 struct RouterModel;
 struct MessageCatalogue;
 
@@ -14,7 +15,7 @@ struct MessageCatalogue;
 // access rules and the switch for the whole list.
 class TParentalPage : public QObject {
 public:
-    TParentalPage(QWidget* sheet, RouterModel& model, const MessageCatalogue& texts);
+    TParentalPage(QWidget* sheet, PageServices& services);
 
     void ShowParentalControl(); // section 118
     // Empties the parental half of the model and the page (the access control clearing does both halves).
@@ -36,6 +37,7 @@ public:
 private:
     void SetParentalControlsVisible(bool visible);
 
+    PageServices& services_;
     RouterModel& model_;
     const MessageCatalogue& texts_;
 };

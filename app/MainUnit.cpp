@@ -8,6 +8,7 @@
 #include "app/TextLoader.h"
 #include "monitor/DiagnosticsPage.h"
 #include "monitor/FailurePanels.h"
+#include "app/MainWindowServices.h"
 #include "pages/MainPages.h"
 #include "platform/CloseMessageServer.h"
 #include "platform/Dialogs.h"
@@ -215,12 +216,13 @@ TMainFrm::TMainFrm(Platform platform)
     connect(tray_.get(), &Tray::RightClicked, this, &TMainFrm::TrayIconRightClick);
     connect(tray_.get(), &Tray::DoubleClicked, this, &TMainFrm::TrayIconDoubleClick);
 
+    Services = std::make_unique<MainWindowServices>(*this);
     Pages = std::make_unique<MainPages>(
         MainPages::Sheets{TabSheet(PageIndex::NetworkOverview), TabSheet(PageIndex::Wireless),
                           TabSheet(PageIndex::NetworkAccessControl), TabSheet(PageIndex::Gaming),
                           TabSheet(PageIndex::RemoteAccess), TabSheet(PageIndex::Administration),
                           TabSheet(PageIndex::AdvancedSettings)},
-        Model, Messages);
+        *Services);
     Diagnostics = new TDiagnosticsPage(TabSheet(PageIndex::Diagnostics), Model, &TMainFrm::Scaled);
     Panels = new FailurePanels(PanelInternetFail, PanelRouterFail, PanelNotAdmin);
     AttachPageRestorers();

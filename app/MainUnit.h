@@ -25,6 +25,7 @@ class CloseMessageServer;
 class ImageButtonPair;
 class FailurePanels;
 class MainPages;
+class MainWindowServices;
 class PageControl;
 class QAction;
 class QFrame;
@@ -167,6 +168,8 @@ public:
     std::unique_ptr<WorkerThread> PendingThread;
     std::unique_ptr<WorkerThread> UpgradeThread;
 
+    // What the pages and dialogs use to reach the model, the user and the router.
+    std::unique_ptr<MainWindowServices> Services;
     // The settings pages, built on the tab sheets (ShowSettingsSection and the Clear operations).
     std::unique_ptr<MainPages> Pages;
     // The Diagnostics page and the contents of the three panels; the connection monitor drives them.

@@ -40,6 +40,11 @@ TWaitFrm::TWaitFrm(TMainFrm& mainFrm)
     FormCreate();
 }
 
+void TWaitFrm::SetWaitIntervals(int firstMs, int laterMs) {
+    laterWaitMs_ = laterMs;
+    WaitTimer->setInterval(waitedOnce_ ? laterMs : firstMs);
+}
+
 void TWaitFrm::FormCreate() {
     TextTable table;
     table.Caption("_WaitFrmCaption", this).Caption("_LblProcessingCaption", LblProcessing);
@@ -67,7 +72,8 @@ void TWaitFrm::FormShow() {
 void TWaitFrm::WaitTimerTimer() {
     mainFrm_.ModalBusyFlag = 0;
     WaitTimer->stop();
-    WaitTimer->setInterval(kLaterWaitMs);
+    WaitTimer->setInterval(laterWaitMs_);
+    waitedOnce_ = true;
     closingByTimer_ = true;
     done(QDialog::Accepted);
     closingByTimer_ = false;

@@ -17,6 +17,9 @@ public:
 
     explicit TWaitFrm(TMainFrm& mainFrm);
 
+    // The two waits; tests shorten them. Takes effect at the next show.
+    void SetWaitIntervals(int firstMs, int laterMs);
+
     void FormCreate();
     void FormShow();
     void WaitTimerTimer();
@@ -36,4 +39,6 @@ protected:
 private:
     TMainFrm& mainFrm_;
     bool closingByTimer_ = false;
+    bool waitedOnce_ = false;
+    int laterWaitMs_ = kLaterWaitMs;
 };

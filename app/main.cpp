@@ -1,8 +1,5 @@
 #include "app/FontRule.h"
-#include "app/MainUnit.h"
-#include "app/WaitUnit.h"
-#include "help/HelpWindowSet.h"
-#include "monitor/RouterConnection.h"
+#include "app/ProgramWindows.h"
 #include "platform/NetworkManagerDhcp.h"
 
 #include <QApplication>
@@ -29,8 +26,9 @@ int Run(QApplication& app) {
     RegisterFontSubstitutes();
 
     // Every window is created once, main window first, and lives until the program ends.
-    TMainFrm mainFrm;
-    switch (mainFrm.FormCreate()) {
+    ProgramWindows windows;
+    TMainFrm& mainFrm = windows.MainFrm();
+    switch (windows.Start()) {
     case TMainFrm::StartResult::SecondCopy:
         return 0;
     case TMainFrm::StartResult::Failed:
@@ -41,18 +39,6 @@ int Run(QApplication& app) {
     }
     // The adapter probe renews the lease through NetworkManager where it runs the interface.
     RegisterNetworkManagerDhcp();
-    // The router link and the connection monitor; the first activation starts the start-up check.
-    RouterConnection routerConnection(mainFrm);
-
-    // Dialogs, in this order: ParentalControlFrm, MACAccessControlFrm, PasswdFrm, ConfigHistoryFrm,
-    // CheckFirmwareFrm, GamingEditFrm, AuthorizationFrm, then WaitFrm, then UpgradeFirmwareOngoingFrm.
-    TWaitFrm waitFrm(mainFrm);
-    mainFrm.WaitFrm = &waitFrm;
-
-    // The ten help windows, hidden, after the dialogs.
-    HelpWindowSet helpWindows(mainFrm);
-    mainFrm.links.ShowHelpWindow = [&helpWindows](HelpWindowId id) { helpWindows.Show(id); };
-    mainFrm.links.HideAllHelpWindows = [&helpWindows] { helpWindows.HideAll(); };
 
     QObject::connect(&mainFrm, &TMainFrm::ProgramEnded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     mainFrm.show();

@@ -1,6 +1,7 @@
 #include "monitor/RouterConnection.h"
 
 #include "app/MainUnit.h"
+#include "app/MainWindowServices.h"
 #include "monitor/SystemProbeEnvironment.h"
 #include "pages/MainPages.h"
 
@@ -52,10 +53,12 @@ RouterConnection::RouterConnection(TMainFrm& mainFrm, std::unique_ptr<DatagramSi
     frm_.links.SendRouterCommand = [this](CommandCode code) {
         return sender_.SendRouterCommand(code) == SendStatus::Sent;
     };
+    frm_.Services->AttachConnection(&sender_, [this] { return monitor_->ModelEpoch(); });
 }
 
 RouterConnection::~RouterConnection() {
     frm_.links.SendRouterCommand = nullptr;
+    frm_.Services->AttachConnection(nullptr, nullptr);
     // The listener refers to the channel: it ends before the channel goes.
     if (frm_.ReceiveThread) {
         frm_.ReceiveThread->Stop();

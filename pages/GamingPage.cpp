@@ -1,5 +1,7 @@
 #include "pages/GamingPage.h"
 
+#include "app/PageServices.h"
+
 #include "pages/DisplayText.h"
 #include "pages/PageControls.h"
 #include "pages/RuleListView.h"
@@ -21,8 +23,8 @@ QString DMZPrefix(const AddressOctets& lan) {
 
 } // namespace
 
-TGamingPage::TGamingPage(QWidget* sheet, RouterModel& model, const MessageCatalogue& /*texts*/)
-    : model_(model) {
+TGamingPage::TGamingPage(QWidget* sheet, PageServices& services)
+    : services_(services), model_(services.Model()) {
     GroupBox4 = page::Group(sheet, "GroupBox4", QString(), {8, 8, 569, 313});
     CBDMZEnable =
         page::CheckBox(GroupBox4, "CBDMZEnable", QStringLiteral("Enable DMZ Host."), {16, 24, 545, 17});

@@ -9,13 +9,14 @@ class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 class QWidget;
+class PageServices;
 struct RouterModel;
 struct MessageCatalogue;
 
 // Gaming: the router's port forwarding rules and its DMZ host.
 class TGamingPage : public QObject {
 public:
-    TGamingPage(QWidget* sheet, RouterModel& model, const MessageCatalogue& texts);
+    TGamingPage(QWidget* sheet, PageServices& services);
 
     void ShowPortForwarding(); // section 17
     void ClearPortForwarding();
@@ -38,5 +39,6 @@ public:
     QPushButton* BtnGamingRestore;
 
 private:
+    PageServices& services_;
     RouterModel& model_;
 };

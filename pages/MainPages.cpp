@@ -13,13 +13,13 @@
 #include <QLabel>
 #include <QPushButton>
 
-MainPages::MainPages(const Sheets& sheets, RouterModel& model, const MessageCatalogue& texts)
-    : overview_(std::make_unique<TNetworkOverviewPage>(sheets.networkOverview, model, texts)),
-      wireless_(std::make_unique<TWirelessPage>(sheets.wireless, model, texts)),
-      parental_(std::make_unique<TParentalPage>(sheets.networkAccessControl, model, texts)),
-      macAccess_(std::make_unique<TMACAccessPage>(sheets.networkAccessControl, model, texts)),
-      gaming_(std::make_unique<TGamingPage>(sheets.gaming, model, texts)),
-      remoteAccess_(std::make_unique<TRemoteAccessPage>(sheets.remoteAccess, model, texts)),
+MainPages::MainPages(const Sheets& sheets, PageServices& services)
+    : overview_(std::make_unique<TNetworkOverviewPage>(sheets.networkOverview, services)),
+      wireless_(std::make_unique<TWirelessPage>(sheets.wireless, services)),
+      parental_(std::make_unique<TParentalPage>(sheets.networkAccessControl, services)),
+      macAccess_(std::make_unique<TMACAccessPage>(sheets.networkAccessControl, services)),
+      gaming_(std::make_unique<TGamingPage>(sheets.gaming, services)),
+      remoteAccess_(std::make_unique<TRemoteAccessPage>(sheets.remoteAccess, services)),
       administration_(std::make_unique<TAdministrationPage>(sheets.administration)),
       advanced_(std::make_unique<TAdvancedSettingsPage>(sheets.advancedSettings)) {
     // Labels that more than one section writes.

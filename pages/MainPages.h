@@ -11,8 +11,7 @@ class TGamingPage;
 class TRemoteAccessPage;
 class TAdministrationPage;
 class TAdvancedSettingsPage;
-struct RouterModel;
-struct MessageCatalogue;
+class PageServices;
 
 // The settings pages of the main window, built on the page control's tab sheets. The model
 // reaches them only through ShowSettingsSection; the Clear operations empty a section of the
@@ -30,8 +29,8 @@ public:
         QWidget* advancedSettings;
     };
 
-    // model and texts must outlive the pages.
-    MainPages(const Sheets& sheets, RouterModel& model, const MessageCatalogue& texts);
+    // services (and the model and texts it holds) must outlive the pages.
+    MainPages(const Sheets& sheets, PageServices& services);
     ~MainPages();
     MainPages(const MainPages&) = delete;
     MainPages& operator=(const MainPages&) = delete;

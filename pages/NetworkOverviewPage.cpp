@@ -1,5 +1,7 @@
 #include "pages/NetworkOverviewPage.h"
 
+#include "app/PageServices.h"
+
 #include "link/SettingsModel.h"
 #include "pages/DisplayText.h"
 #include "pages/PageControls.h"
@@ -50,8 +52,8 @@ const QString RouterNodeCaption = QStringLiteral("Vorp Skylantern 4700");
 
 } // namespace
 
-TNetworkOverviewPage::TNetworkOverviewPage(QWidget* sheet, RouterModel& model, const MessageCatalogue& texts)
-    : model_(model), texts_(texts) {
+TNetworkOverviewPage::TNetworkOverviewPage(QWidget* sheet, PageServices& services)
+    : services_(services), model_(services.Model()), texts_(services.Texts()) {
     TreeViewNetwork = new QTreeWidget(sheet);
     TreeViewNetwork->setObjectName(QStringLiteral("TreeViewNetwork"));
     TreeViewNetwork->setGeometry(TreeLeft, PanelTop, TreeWidth, 289);

@@ -6,6 +6,7 @@ class QGroupBox;
 class QLabel;
 class QTreeWidget;
 class QWidget;
+class PageServices;
 struct RouterModel;
 struct MessageCatalogue;
 
@@ -16,7 +17,7 @@ public:
     static constexpr int ImageIndexRole = Qt::UserRole + 1;
     static constexpr int SelectedImageIndexRole = Qt::UserRole + 2;
 
-    TNetworkOverviewPage(QWidget* sheet, RouterModel& model, const MessageCatalogue& texts);
+    TNetworkOverviewPage(QWidget* sheet, PageServices& services);
 
     void ShowRouterInformation(); // section 11
     void ShowNetworkTree();       // section 33
@@ -52,6 +53,7 @@ public:
 private:
     void RemoveClientNodes();
 
+    PageServices& services_;
     RouterModel& model_;
     const MessageCatalogue& texts_;
 };

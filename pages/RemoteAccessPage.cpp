@@ -1,6 +1,12 @@
 #include "pages/RemoteAccessPage.h"
 
+#include "app/PageServices.h"
+
+#include "app/ChangeSequence.h"
+#include "link/Protocol.h"
 #include "link/SettingsModel.h"
+#include "pages/EditValues.h"
+#include "pages/FieldChecks.h"
 #include "pages/PageControls.h"
 #include "text/MessageCatalogue.h"
 
@@ -10,8 +16,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TRemoteAccessPage::TRemoteAccessPage(QWidget* sheet, RouterModel& model, const MessageCatalogue& /*texts*/)
-    : model_(model) {
+#include <array>
+#include <string>
+
+TRemoteAccessPage::TRemoteAccessPage(QWidget* sheet, PageServices& services)
+    : services_(services), model_(services.Model()) {
     GroupBox3 = page::Group(sheet, "GroupBox3", QString(), {8, 8, 569, 313});
     CBAllowRemote =
         page::CheckBox(GroupBox3, "CBAllowRemote",
@@ -55,6 +64,46 @@ TRemoteAccessPage::TRemoteAccessPage(QWidget* sheet, RouterModel& model, const M
                        BtnRemoreAccessRestore});
 
     connect(CBAllowRemote, &QCheckBox::toggled, this, [this] { CBAllowRemoteClick(); });
+    connect(BtnRemoteAccessApply, &QPushButton::clicked, this, [this] { BtnRemoteAccessApplyClick(); });
+    connect(BtnRemoreAccessRestore, &QPushButton::clicked, this, [this] { BtnRemoreAccessRestoreClick(); });
+}
+
+void TRemoteAccessPage::BtnRemoteAccessApplyClick() {
+    const MessageCatalogue& texts = services_.Texts();
+    QLineEdit* octets[] = {EditRemoteIP0, EditRemoteIP1, EditRemoteIP2, EditRemoteIP3};
+    if (CBAllowRemote->isChecked()) {
+        std::array<std::string, 4> typed;
+        for (std::size_t i = 0; i < typed.size(); ++i) {
+            typed[i] = octets[i]->text().toStdString();
+        }
+        if (const auto bad = edit::FirstBadOctet(typed, edit::HostAddressOctets)) {
+            check::Refuse(services_, texts.ErrInvalidIPAddr, octets[*bad]);
+            return;
+        }
+        if (!edit::IsPortNumber(check::NumberOf(EditRemoteAccessPort))) {
+            check::Refuse(services_, texts.ErrInvalidPortNo, EditRemoteAccessPort);
+            return;
+        }
+    }
+    // With remote access off the hidden edits are sent as they read.
+    RemoteAccessPageValues values;
+    values.allowRemote = CBAllowRemote->isChecked();
+    for (std::size_t i = 0; i < values.remoteIP.size(); ++i) {
+        values.remoteIP[i] = check::NumberOf(octets[i]);
+    }
+    values.remotePort = check::NumberOf(EditRemoteAccessPort);
+    values.allowRemotePing = CBAllowRemotePing->isChecked();
+    values.enableUPnP = CBEnableUPnP->isChecked();
+
+    RouterChange change;
+    change.confirmation = texts.MSGRemoteAccessApplyConfirm;
+    change.commands = {[&](CommandSender& sender) { return sender.SendRouterCommand(values); }};
+    change.sectionsToShowOnFailure = {ReplyRemoteAccess};
+    RunChange(services_, change);
+}
+
+void TRemoteAccessPage::BtnRemoreAccessRestoreClick() {
+    ShowRemoteAccess();
 }
 
 void TRemoteAccessPage::SetAddressControlsVisible(bool visible) {

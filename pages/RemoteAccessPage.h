@@ -8,18 +8,21 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
+class PageServices;
 struct RouterModel;
 struct MessageCatalogue;
 
 // Remote Access: remote administration from one host and port, and the answer to WAN pings.
 class TRemoteAccessPage : public QObject {
 public:
-    TRemoteAccessPage(QWidget* sheet, RouterModel& model, const MessageCatalogue& texts);
+    TRemoteAccessPage(QWidget* sheet, PageServices& services);
 
     void ShowRemoteAccess(); // section 15
     void ClearRemoteAccess();
 
     void CBAllowRemoteClick();
+    void BtnRemoteAccessApplyClick();
+    void BtnRemoreAccessRestoreClick();
 
     QGroupBox* GroupBox3;
     QCheckBox* CBAllowRemote;
@@ -42,5 +45,6 @@ private:
     // The remote host's address and port controls, shown exactly while remote access is ticked.
     void SetAddressControlsVisible(bool visible);
 
+    PageServices& services_;
     RouterModel& model_;
 };

@@ -1,8 +1,15 @@
 #include "pages/WirelessPage.h"
 
+#include "app/PageServices.h"
+
+#include "app/ChangeSequence.h"
+#include "link/Protocol.h"
 #include "link/SettingsModel.h"
 #include "pages/DisplayText.h"
+#include "pages/EditValues.h"
+#include "pages/FieldChecks.h"
 #include "pages/PageControls.h"
+#include "pages/WepKeyFormat.h"
 #include "text/MessageCatalogue.h"
 
 #include <QCheckBox>
@@ -14,6 +21,7 @@
 #include <QRegularExpressionValidator>
 
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -30,6 +38,8 @@ constexpr int NetworkModeMixed = 0;
 constexpr int NetworkModeGOnly = 1;
 
 constexpr int HexPassphraseLength = 64;
+constexpr int ShortestPassphrase = 8;
+constexpr int DefaultChannel = 6;
 
 bool IsHexText(const QString& text) {
     for (QChar c : text) {
@@ -55,8 +65,8 @@ constexpr int FieldLeft = 176;
 
 } // namespace
 
-TWirelessPage::TWirelessPage(QWidget* sheet, RouterModel& model, const MessageCatalogue& texts)
-    : model_(model), texts_(texts) {
+TWirelessPage::TWirelessPage(QWidget* sheet, PageServices& services)
+    : services_(services), model_(services.Model()), texts_(services.Texts()) {
     LblSSID = page::Label(sheet, "LblSSID", QStringLiteral("Network Name (SSID):"), {LabelLeft, 18, 156, 17});
     EditSSID = page::Edit(sheet, "EditSSID", {FieldLeft, 16, 209, 21}, 32);
     LblChannelNo = page::Label(sheet, "LblChannelNo", QStringLiteral("Channel:"), {LabelLeft, 46, 156, 17});
@@ -187,6 +197,179 @@ TWirelessPage::TWirelessPage(QWidget* sheet, RouterModel& model, const MessageCa
     connect(CBEncryptionPolicy, &QComboBox::activated, this, [this] { CBEncryptionPolicyChange(); });
     connect(CBKeyFormat, &QComboBox::activated, this, [this] { CBKeyFormatChange(); });
     connect(EditWPAKey, &QLineEdit::textChanged, this, [this] { EditWPAKeyChange(); });
+    // Only what the user types or pastes moves the key lists (textEdited); textChanged, which
+    // follows it, remembers every text for the next comparison.
+    connect(EditKey1, &QLineEdit::textEdited, this, [this] { EditKey1Change(); });
+    for (int k = 0; k < 4; ++k) {
+        if (k > 0) {
+            connect(*keys[k], &QLineEdit::textEdited, this, [this, k] { EditKeyChange(k); });
+        }
+        connect(*keys[k], &QLineEdit::textChanged, this,
+                [this, k](const QString& text) { keysBefore_[static_cast<std::size_t>(k)] = text; });
+    }
+    connect(BtnWirelessApply, &QPushButton::clicked, this, [this] { BtnWirelessApplyClick(); });
+    connect(BtnWirelessRestore, &QPushButton::clicked, this, [this] { BtnWirelessRestoreClick(); });
+    connect(BtnWirelessDefault, &QPushButton::clicked, this, [this] { BtnWirelessDefaultClick(); });
+}
+
+void TWirelessPage::EditKey1Change() {
+    const QString& before = keysBefore_[0];
+    const QString now = EditKey1->text();
+    const bool deleted = now.size() + 1 == before.size() && before.startsWith(now);
+    if (const auto format = DetectWepKeyFormat(now.toStdString(), deleted)) {
+        SelectKeyFormat(format->hexadecimal, format->lengthIndex);
+    }
+}
+
+void TWirelessPage::EditKeyChange(int keyIndex) {
+    QLineEdit* edits[] = {EditKey1, EditKey2, EditKey3, EditKey4};
+    QLineEdit* edit = edits[keyIndex];
+    const QString before = keysBefore_[static_cast<std::size_t>(keyIndex)];
+    if (!EditKey1->text().isEmpty() || edit->text().size() <= before.size()) {
+        return;
+    }
+    edit->setText(before); // the key typed is dropped
+    check::Refuse(services_, texts_.ErrWEPKey1Empty, EditKey1);
+}
+
+bool TWirelessPage::WirelessSettingsPass() {
+    const std::vector<check::FieldCheck> name{
+        {EditSSID->text().isEmpty() || !check::FitsRouterText(EditSSID), texts_.ErrInvalidNetworkName,
+         EditSSID},
+    };
+    if (!check::Passes(services_, name)) {
+        return false;
+    }
+    QLineEdit* keys[] = {EditKey1, EditKey2, EditKey3, EditKey4};
+    const bool security = CBEnableWirelessSecurity->isChecked();
+    const int policy = CBEncryptionPolicy->currentIndex();
+    if (!security || policy < 0) {
+        return true; // no key is checked; keys that cannot be sent stay as the router has them
+    }
+    if (policy == PolicyWEP) {
+        int required = 0;
+        if (CBKeyFormat->currentIndex() == KeyFormatHex) {
+            required = CBKeyLengthHex->currentIndex() == 0 ? 10 : 26;
+        } else if (CBKeyFormat->currentIndex() == KeyFormatASCII) {
+            required = CBKeyLengthASCII->currentIndex() == 0 ? 5 : 13;
+        }
+        std::vector<check::FieldCheck> wep;
+        for (int k = 0; k < 4; ++k) {
+            const auto length = static_cast<int>(keys[k]->text().size());
+            const bool lengthFails = k == 0 ? length != required : length != 0 && length != required;
+            const QString message = texts_.ErrInvalidWEPKeyLength0 + QString::number(k + 1) +
+                                    texts_.ErrInvalidWEPKeyLength1 + QString::number(length) +
+                                    texts_.ErrInvalidWEPKeyLength2 + QString::number(required) +
+                                    texts_.ErrInvalidWEPKeyLength3;
+            wep.push_back({lengthFails || !check::FitsRouterText(keys[k]), message, keys[k]});
+        }
+        const int defaultKey = CBKeyNo->currentIndex();
+        wep.push_back({defaultKey < 0, texts_.ErrInvalidDefaultWEPKey, CBKeyNo});
+        wep.push_back(
+            {defaultKey > 0 && keys[defaultKey]->text().isEmpty(), texts_.ErrUndefinedWEPKey, CBKeyNo});
+        return check::Passes(services_, wep);
+    }
+    const QString key = EditWPAKey->text();
+    const QString rekey = EditWPARekey->text();
+    return check::Passes(
+        services_,
+        {
+            {key.size() < ShortestPassphrase || !check::FitsRouterText(EditWPAKey),
+             texts_.ErrInvalidWPAKeyLength0, EditWPAKey},
+            {CBWPAKeyFormat->currentIndex() == WPAKeyFormatHex && key.size() < HexPassphraseLength,
+             texts_.ErrInvalidWPAKeyLength1 + QString::number(key.size()) + texts_.ErrInvalidWPAKeyLength2,
+             CBWPAKeyFormat},
+            {rekey.isEmpty(), texts_.ErrInvalidWPARekeyInterval0, EditWPARekey},
+            {rekey.startsWith(QLatin1Char('0')), texts_.ErrInvalidWPARekeyInterval1, EditWPARekey},
+        });
+}
+
+WirelessPageValues TWirelessPage::PageValues() const {
+    WirelessPageValues v;
+    v.enableWirelessNetworking = CBEnableWirelessNetworking->isChecked();
+    v.ssid = check::RouterTextOf(EditSSID);
+    // With no channel chosen (the router reported one the list lacks, or the page was cleared)
+    // the router keeps the channel it has.
+    const int routerChannel = model_.settings.ChannelNo >= 1 ? model_.settings.ChannelNo : DefaultChannel;
+    v.channelIndex = CBChannelNo->currentIndex() >= 0 ? CBChannelNo->currentIndex() : routerChannel - 1;
+    v.networkModeIndex = CBNetworkMode->currentIndex();
+    v.enableWirelessSecurity = CBEnableWirelessSecurity->isChecked();
+    v.encryptionPolicyIndex = CBEncryptionPolicy->currentIndex();
+    v.keyFormatIndex = CBKeyFormat->currentIndex();
+    v.keyLengthHexIndex = CBKeyLengthHex->currentIndex();
+    v.keyLengthASCIIIndex = CBKeyLengthASCII->currentIndex();
+    v.encryptionMethodIndex = CBEncryptionMethod->currentIndex();
+    // Security off checks no key: a hidden key the router's fields cannot carry stays as it is.
+    const auto& s = model_.settings;
+    const QLineEdit* keys[] = {EditKey1, EditKey2, EditKey3, EditKey4};
+    const std::string routerKeys[] = {std::string(s.WEPKey1.view()), std::string(s.WEPKey2.view()),
+                                      std::string(s.WEPKey3.view()), std::string(s.WEPKey4.view())};
+    for (std::size_t k = 0; k < v.keys.size(); ++k) {
+        v.keys[k] = check::FitsRouterText(keys[k]) ? check::RouterTextOf(keys[k]) : routerKeys[k];
+    }
+    v.keyNoIndex = CBKeyNo->currentIndex();
+    v.wpaEncryptionIndex = CBWPAEncryption->currentIndex();
+    v.wpaKey =
+        check::FitsRouterText(EditWPAKey) ? check::RouterTextOf(EditWPAKey) : std::string(s.WPA_PSK.view());
+    v.wpaRekey = check::NumberOf(EditWPARekey);
+    return v;
+}
+
+void TWirelessPage::BtnWirelessApplyClick() {
+    if (!WirelessSettingsPass()) {
+        return;
+    }
+    SendWirelessSettings();
+}
+
+void TWirelessPage::SendWirelessSettings() {
+    const WirelessPageValues values = PageValues();
+    WirelessPageUpdate update;
+    RouterChange change;
+    change.confirmation = texts_.MSGWirelessApplyConfirm;
+    change.commands = {[&](CommandSender& sender) { return sender.SendRouterCommand(values, &update); }};
+    change.sectionsToShowOnFailure = {ReplyWireless};
+    if (RunChange(services_, change) != ChangeOutcome::Sent) {
+        return;
+    }
+    if (update.enableWEP) {
+        CBEnableWEP->setChecked(*update.enableWEP);
+    }
+    CBEncryptionMethod->setCurrentIndex(update.encryptionMethodIndex);
+    if (!values.enableWirelessSecurity) {
+        if (LblRTDeviceNameValue) {
+            LblRTDeviceNameValue->setText(display::FromRouterText(model_.settings.SSID));
+        }
+        if (LblRTWEPValue) {
+            LblRTWEPValue->setText(texts_.MSGDisabled);
+        }
+    }
+}
+
+void TWirelessPage::BtnWirelessRestoreClick() {
+    ShowWirelessSettings();
+}
+
+void TWirelessPage::BtnWirelessDefaultClick() {
+    CBEnableWirelessNetworking->setChecked(true);
+    EditSSID->setText(QStringLiteral("wireless"));
+    CBChannelNo->setCurrentIndex(DefaultChannel - 1);
+    CBNetworkMode->setCurrentIndex(NetworkModeMixed);
+    CBEnableWEP->setChecked(false);
+    CBEnableWirelessSecurity->setChecked(false);
+    page::SetVisible({LblEncryptionPolicy, CBEncryptionPolicy}, false);
+    CBEncryptionPolicy->setCurrentIndex(-1);
+    HideWEPGroup();
+    for (auto* key : {EditKey1, EditKey2, EditKey3, EditKey4}) {
+        key->clear();
+    }
+    SelectKeyFormat(false, 0);
+    CBKeyNo->setCurrentIndex(0);
+    HideWPAGroup();
+    EditWPAKey->clear();
+    CBWPAKeyFormat->setCurrentIndex(WPAKeyFormatASCII);
+    EditWPARekey->clear();
+    CBWPAEncryption->setCurrentIndex(WPATKIP);
 }
 
 void TWirelessPage::CBEnableWirelessNetworkingClick() {

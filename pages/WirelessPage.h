@@ -1,6 +1,11 @@
 #pragma once
 
+#include "link/CommandEncoder.h"
+
 #include <QObject>
+#include <QString>
+
+#include <array>
 
 class QCheckBox;
 class QComboBox;
@@ -9,13 +14,14 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
+class PageServices;
 struct RouterModel;
 struct MessageCatalogue;
 
 // Wireless Settings: network name, channel and the WEP or WPA security of the router's radio.
 class TWirelessPage : public QObject {
 public:
-    TWirelessPage(QWidget* sheet, RouterModel& model, const MessageCatalogue& texts);
+    TWirelessPage(QWidget* sheet, PageServices& services);
 
     void ShowWirelessSettings(); // section 12
     void ClearWirelessSettings();
@@ -27,6 +33,14 @@ public:
     void CBEncryptionPolicyChange();
     void CBKeyFormatChange();
     void EditWPAKeyChange();
+    // Key 1 edited by the user: the format and length lists follow what was typed or pasted.
+    void EditKey1Change();
+    // Keys 2 to 4 take nothing while key 1 is empty.
+    void EditKeyChange(int keyIndex);
+
+    void BtnWirelessApplyClick();
+    void BtnWirelessRestoreClick();
+    void BtnWirelessDefaultClick();
 
     void HideWEPGroup();
     void HideWPAGroup();
@@ -74,9 +88,18 @@ public:
     QLabel* LblRTWEPValue = nullptr;
 
 private:
+    // The checks of Apply in order; true when the page may be sent.
+    bool WirelessSettingsPass();
+    // The page as the sender takes it.
+    WirelessPageValues PageValues() const;
+    void SendWirelessSettings();
+
     // Sets the WEP key format and shows its key length list at lengthIndex, hiding the other list.
     void SelectKeyFormat(bool hexadecimal, int lengthIndex);
 
+    PageServices& services_;
     RouterModel& model_;
     const MessageCatalogue& texts_;
+    // Each key's text before its latest change, to tell typing from deleting.
+    std::array<QString, 4> keysBefore_;
 };

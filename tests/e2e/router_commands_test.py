@@ -1,24 +1,27 @@
 #!/usr/bin/python3
 """On a test LAN: set commands change the test router's state and its later replies; commit, factory
 reset and administrator release are counted; the firmware hand-shake takes a well-framed image and
-refuses a badly framed one.
+refuses a badly framed one; the router's log holds every command in order with its decoded fields.
 
 The "pc" half of the test is this file run again inside the "pc" namespace (--in-pc)."""
 
 import json
 import os
+import subprocess
 import sys
 
 sys.dont_write_bytecode = True  # keep the source tree free of caches
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "router"))
 
 import client  # noqa: E402
+import datagramlog  # noqa: E402
 import testlan  # noqa: E402
 import wire  # noqa: E402
 from wire import Writer  # noqa: E402
 
 IMAGE = bytes((i * 7 + 3) % 256 for i in range(3000))  # two full frames and a short one
 BAD_IMAGE_SIZE = 2048
+TRUNCATED_WIRELESS = Writer().byte(wire.ON).counted("Cellar").byte(3).data  # ends before its modes
 
 
 def flag(on):
@@ -53,6 +56,7 @@ def pc_side(host_ip):
         for code, payload in set_commands():
             link.send(code, payload)
         out["reserved_reply"] = link.reply(wire.SET_RESERVED_ADDRESSES) is not None
+        link.send(wire.SET_WIRELESS, TRUNCATED_WIRELESS)
         link.send(wire.COMMIT)
         out["replies"] = client.run_queries(link)
 
@@ -75,6 +79,32 @@ def pc_side(host_ip):
     json.dump(out, sys.stdout)
 
 
+def check_log(lan):
+    entries = lan.log_entries()
+    sent = datagramlog.codes(entries, "cmd")
+    while sent and sent[0] == wire.DISCOVER:
+        sent.pop(0)
+    assert sent == [wire.QUERY_STATUS, *[code for code, _ in set_commands()], wire.SET_WIRELESS, wire.COMMIT,
+                    *wire.QUERIES, wire.FIRMWARE_ANNOUNCE, wire.FIRMWARE_UPLOAD, wire.FIRMWARE_ANNOUNCE,
+                    wire.FIRMWARE_UPLOAD, wire.FIRMWARE_ANNOUNCE, wire.FACTORY_RESET, wire.RELEASE_ADMIN], sent
+    wireless, truncated = [e for e in entries if e.code == wire.SET_WIRELESS]
+    assert datagramlog.fields(wireless) == {
+        "Wireless": True, "SSID": "Attic", "ChannelNo": 3, "d11g_mode": 4, "WirelessSecurity": 4,
+        "WPA_PSK": "correct horse battery", "WPA_Rekey": 1800}, wireless
+    assert truncated.payload == TRUNCATED_WIRELESS and truncated.error.startswith("undecodable"), truncated
+    mac_access = next(e for e in entries if e.code == wire.SET_MAC_ACCESS)
+    assert datagramlog.fields(mac_access) == {"MACAccessControl": 11, "MACList": ["00:16:3E:00:00:07"]}
+    commit = next(e for e in entries if e.code == wire.COMMIT)
+    assert (commit.payload, datagramlog.fields(commit)) == (b"", {}), commit
+
+    listing = subprocess.run([testlan.PYTHON, os.path.join(testlan.HERE, "datagramlog.py"), lan.log_path],
+                             capture_output=True, text=True, timeout=30)
+    lines = listing.stdout.splitlines()
+    assert listing.returncode == 0 and len(lines) == len(entries), listing
+    assert any("SET_WIRELESS" in line and "SSID='Attic'" in line for line in lines), listing.stdout
+    assert any("SET_WIRELESS" in line and "undecodable" in line for line in lines), listing.stdout
+
+
 def test():
     with testlan.TestLan() as lan:
         lan.start_router("--firmware-out", lan.path("image.bin"))
@@ -83,6 +113,7 @@ def test():
         out = json.loads(done.stdout)
         replies = out["replies"]
         lan.stop_router()  # the last state snapshot is on disk once it has ended
+        check_log(lan)
 
         assert out["reserved_reply"], out
         wireless = replies[str(wire.QUERY_WIRELESS)]

@@ -1,6 +1,8 @@
 #!/usr/bin/python3
-"""On one test LAN, each fault switch of the test router against the client in "pc", one case each."""
+"""On one test LAN, each fault switch of the test router against the client in "pc", one case each;
+also the switches a test flips while the router runs (silence, a new state)."""
 
+import json
 import os
 import sys
 import time
@@ -30,6 +32,52 @@ def silent_after(lan):
     assert lan.client("discover")["discover"]["found"]
     time.sleep(max(0.0, window - (time.monotonic() - started)) + 0.5)
     assert not lan.client("discover")["discover"]["found"]
+
+
+def silenced_at_run_time(lan):
+    lan.start_router()
+    assert lan.client("discover")["discover"]["found"]
+    lan.silence(True)
+    lan.silence(True)  # already silent: nothing changes
+    result = lan.client("discover")
+    assert not result["discover"]["found"], result
+    assert len(discover_codes(lan)) == 1 + 5, "a silent router still hears every datagram"
+    lan.silence(False)
+    assert lan.client("discover")["discover"]["found"]
+
+
+def state_reread_at_run_time(lan):
+    """A client added at run time shows on the next query; the administrator, the event counts and the
+    fault options stay; a state file that does not read leaves the router as it was."""
+    laptop = {"HostName": "laptop", "MAC": "00:16:3E:00:00:01", "IP": "192.0.2.10", "Media": 1}
+    phone = {"HostName": "phone", "MAC": "00:16:3E:00:00:09", "IP": "192.0.2.19", "Media": 2}
+    start = lan.path("start-state.json")
+    with open(start, "w", encoding="utf-8") as f:
+        json.dump({"clients": {"ClientList": [laptop]}, "events": {"commit": 3}}, f)
+    lan.start_router("--internet-down", state=start)
+    replies = lan.client("queries")["replies"]
+    assert replies[str(wire.QUERY_CLIENTS)]["ClientList"] == "laptop,00:16:3E:00:00:01,192.0.2.10,1", replies
+    assert replies[str(wire.QUERY_STATUS)]["AdminChar"] == "1", replies
+
+    lan.reread_state({"clients": {"ClientList": [laptop, phone]}, "internet": {"Up": True},
+                      "wireless": {"SSID": "Moved"}})
+    assert lan.state()["status"]["AdminIP"] == lan.env["PC_IP"], "the administrator is kept"
+    replies = lan.client("queries")["replies"]
+    assert replies[str(wire.QUERY_CLIENTS)]["ClientList"] == \
+        "laptop,00:16:3E:00:00:01,192.0.2.10,1 phone,00:16:3E:00:00:09,192.0.2.19,2", replies
+    assert replies[str(wire.QUERY_INTERNET)] == {"InternetUp": False}, "--internet-down still applies"
+    assert lan.state()["events"]["commit"] == 3, lan.state()["events"]
+
+    for broken in ("{not json", "[]", '{"status": 5}'):
+        with open(lan.state_in_path, "w", encoding="utf-8") as f:
+            f.write(broken)
+        try:
+            lan.reread_state(lan.state_in_path)
+        except AssertionError as e:
+            assert "could not read the state" in str(e), e
+        else:
+            raise AssertionError(f"the state file {broken!r} was taken")
+    assert lan.client("queries")["replies"][str(wire.QUERY_WIRELESS)]["SSID"] == "Moved"
 
 
 def answered_from_spare_address_only(result, lan):
@@ -74,6 +122,8 @@ def foreign_datagram_skipped(result, lan):
 CASES = [
     ("silent", ["--silent"], "discover", not_found_after_five),
     ("silent after N seconds", None, None, silent_after),
+    ("silenced and answering again at run time", None, None, silenced_at_run_time),
+    ("state re-read at run time", None, None, state_reread_at_run_time),
     ("drop discovery answer twice", ["--drop", "discover:2"], "discover", found_on_attempt(3)),
     ("drop status reply once", ["--drop", "11:1"], "queries", reply_of(wire.QUERY_STATUS, {"error": "no reply"})),
     ("wrong source", ["--wrong-source", "$RT_SPARE_IP"], "discover", answered_from_spare_address_only),

@@ -19,7 +19,7 @@
 namespace {
 
 const std::string kShippedCatalogue =
-    (std::filesystem::path(__FILE__).parent_path() / "../../resources/VorpSL4700Meshwright.ini").string();
+    std::string(MW_SOURCE_DIR "/resources/VorpSL4700Meshwright.ini");
 
 const std::vector<std::string> kAllSections(catalogue_section::kAll.begin(), catalogue_section::kAll.end());
 

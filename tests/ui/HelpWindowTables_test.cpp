@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kShippedCatalogue =
-    fs::path(__FILE__).parent_path().parent_path().parent_path() / "resources" / "VorpSL4700Meshwright.ini";
+    fs::path(MW_SOURCE_DIR) / "resources" / "VorpSL4700Meshwright.ini";
 
 std::vector<std::string> Keys(const std::string& prefix, std::initializer_list<int> numbers) {
     std::vector<std::string> keys;

@@ -14,6 +14,7 @@
 #include "pages/RemoteAccessPage.h"
 #include "pages/WirelessPage.h"
 #include "text/MessageCatalogue.h"
+#include "ui/support/FakePageServices.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -75,7 +76,8 @@ protected:
         pages = std::make_unique<MainPages>(
             MainPages::Sheets{sheets_[0].get(), sheets_[1].get(), sheets_[2].get(), sheets_[3].get(),
                               sheets_[4].get(), sheets_[5].get(), sheets_[6].get()},
-            model, texts);
+            services);
+        services.showSection = [this](int code) { pages->ShowSettingsSection(code); };
     }
 
     QWidget* Sheet(int index) const { return sheets_[static_cast<std::size_t>(index)].get(); }
@@ -110,7 +112,8 @@ protected:
     }
 
     RouterModel model;
-    const MessageCatalogue texts = MarkedTexts();
+    MessageCatalogue texts = MarkedTexts();
+    FakePageServices services{model, texts};
 
 private:
     std::array<std::unique_ptr<QWidget>, 7> sheets_;

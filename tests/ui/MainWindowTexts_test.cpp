@@ -39,7 +39,7 @@ constexpr LanguageId kGerman = 1031;
 constexpr LanguageId kJapanese = 1041;
 
 const std::string kShippedCatalogue =
-    (std::filesystem::path(__FILE__).parent_path() / "../../resources/VorpSL4700Meshwright.ini").string();
+    std::string(MW_SOURCE_DIR "/resources/VorpSL4700Meshwright.ini");
 
 QString Marked(std::string_view key) {
     return QStringLiteral("<%1>").arg(QString::fromUtf8(key.data(), key.size()));

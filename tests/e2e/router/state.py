@@ -73,12 +73,17 @@ DEFAULT_STATE = {
 
 
 def load(path):
+    """The defaults with the file's sections over them; ValueError when the file is not JSON of that shape."""
     state = copy.deepcopy(DEFAULT_STATE)
     if path:
         with open(path, encoding="utf-8") as f:
             given = json.load(f)
+        if not isinstance(given, dict):
+            raise ValueError("a state file holds one JSON object of sections")
         for section, values in given.items():
-            if isinstance(values, dict) and isinstance(state.get(section), dict):
+            if isinstance(state.get(section), dict):
+                if not isinstance(values, dict):
+                    raise ValueError(f"state section {section!r} is not an object")
                 state[section].update(values)
             else:
                 state[section] = values

@@ -3,6 +3,9 @@
     with TestLan() as lan:
         lan.start_router("--silent")
         result = lan.client("discover")
+        lan.silence(False)             # the router answers again from now on
+        lan.reread_state(new_state)    # it takes this state (dict or file), keeping its administrator
+        entries = lan.log_entries()    # a datagramlog.Entry per datagram received
     lan.assert_gone()   # no namespace, veth, process or file of the run is left
 
 Tests exit with SKIP (77) when namespaces cannot be made here; ctest reports that as skipped.
@@ -11,6 +14,7 @@ Tests exit with SKIP (77) when namespaces cannot be made here; ctest reports tha
 import json
 import os
 import secrets
+import shutil
 import signal
 import subprocess
 import sys
@@ -21,6 +25,12 @@ REPO = os.path.abspath(os.path.join(HERE, "..", "..", ".."))
 NETNS = os.path.join(REPO, "scripts", "netns")
 PYTHON = "/usr/bin/python3"
 SKIP = 77
+SIGNAL_TIMEOUT = 5.0
+
+sys.dont_write_bytecode = True  # keep the source tree free of caches
+sys.path.insert(0, HERE)
+
+import datagramlog  # noqa: E402
 
 
 class Skip(Exception):
@@ -81,17 +91,23 @@ class TestLan:
     def state_path(self):
         return self.path("state.json")
 
+    @property
+    def state_in_path(self):
+        """The router's --state file: a copy in the run's folder, so reread_state can change it."""
+        return self.path("state-in.json")
+
     def start_router(self, *options, state=None):
-        """Starts the test router in "rt" with fresh log and state files; waits until it is ready."""
+        """Starts the test router in "rt" with fresh log and state files; waits until it is ready.
+
+        state is a state file (JSON) to start from; without one the router starts from its defaults."""
         self.stop_router()
-        for name in ("router.log", "state.json", "ready"):
+        for name in ("router.log", "state.json", "state-in.json", "ready"):
             if os.path.exists(self.path(name)):
                 os.remove(self.path(name))
+        self.write_state_in(state or {})
         command = ["ip", "netns", "exec", self.env["RT_NS"], PYTHON, os.path.join(HERE, "testrouter.py"),
                    "--lan-ip", self.env["RT_IP"], "--log", self.log_path, "--state-out", self.state_path,
-                   "--ready", self.path("ready"), *options]
-        if state:
-            command += ["--state", state]
+                   "--ready", self.path("ready"), "--state", self.state_in_path, *options]
         self.router = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         self.pids.append(self.router.pid)
         deadline = time.monotonic() + 10
@@ -99,6 +115,40 @@ class TestLan:
             if self.router.poll() is not None or time.monotonic() > deadline:
                 raise RuntimeError(f"test router did not start: {self.router.stderr.read()}")
             time.sleep(0.05)
+
+    def write_state_in(self, state):
+        """Puts state (a dict, or the path of a state file) where the router reads it, atomically."""
+        temporary = self.state_in_path + ".tmp"
+        if isinstance(state, dict):
+            with open(temporary, "w", encoding="utf-8") as f:
+                json.dump(state, f)
+        else:
+            shutil.copyfile(state, temporary)
+        os.replace(temporary, self.state_in_path)
+
+    def signal_router(self, signum, done):
+        """Sends signum to the running router and waits until done(runtime section of its snapshot)."""
+        pid = read_pid(self.path("ready"))
+        assert self.router and self.router.poll() is None and pid, "the test router is not running"
+        os.kill(pid, signum)
+        deadline = time.monotonic() + SIGNAL_TIMEOUT
+        while not done(self.state()["runtime"]):
+            assert time.monotonic() < deadline, f"the test router did not take signal {signum}"
+            time.sleep(0.02)
+
+    def silence(self, on):
+        """Makes the running router silent (no reply at all) or answering again; returns once it is."""
+        if self.state()["runtime"]["silent"] != on:
+            self.signal_router(signal.SIGUSR1, lambda runtime: runtime["silent"] == on)
+
+    def reread_state(self, state):
+        """Gives the running router a new state (a dict, or the path of a state file) and waits until it
+        has read it; its administrator, event counts and firmware uploads stay."""
+        reads = self.state()["runtime"]["state_reads"]
+        self.write_state_in(state)
+        self.signal_router(signal.SIGHUP, lambda runtime: runtime["state_reads"] > reads)
+        error = self.state()["runtime"]["state_read_error"]
+        assert not error, f"the test router could not read the state: {error}"
 
     def stop_router(self):
         if self.router and self.router.poll() is None:
@@ -122,12 +172,11 @@ class TestLan:
 
     def log(self):
         """The router's log: (source, token kind, code or None, payload bytes) per datagram, in order."""
-        entries = []
-        with open(self.log_path, encoding="ascii") as f:
-            for line in f:
-                _, source, kind, code, payload = line.rstrip("\n").split("\t")
-                entries.append((source, kind, None if code == "-" else int(code), bytes.fromhex(payload)))
-        return entries
+        return [(e.source, e.kind, e.code, e.payload) for e in self.log_entries()]
+
+    def log_entries(self):
+        """The router's log decoded: a datagramlog.Entry per datagram, in order (set commands' fields)."""
+        return datagramlog.read(self.log_path)
 
     def state(self):
         with open(self.state_path, encoding="utf-8") as f:

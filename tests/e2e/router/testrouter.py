@@ -26,6 +26,12 @@ Faults (CODE is a reply code in decimal, "discover" for the discovery answer, or
   --malformed CODE       reply CODE with its first length byte set to 255 (no length: token and code only)
   --truncate CODE[:LEN]  cut reply CODE to LEN bytes (default: token, code and half of its fields)
   --foreign-token CODE   before reply CODE send the same datagram with a token that is not the router's
+Signals, taken in the main loop in order of arrival:
+  SIGUSR1                toggles silence: no reply at all (also none still waiting out --delay) until the next
+  SIGHUP                 re-reads the --state file; the administrator, the event counts and the firmware
+                         uploads of this run are kept, the fault options apply again
+  The snapshot's "runtime" section says what they did: "silent", "state_reads" (SIGHUPs taken) and
+  "state_read_error" (why the last one kept the state; "" when it was read).
 SIGTERM or SIGINT ends it cleanly.
 """
 
@@ -43,6 +49,7 @@ sys.dont_write_bytecode = True  # keep the source tree free of caches
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import commands  # noqa: E402
+import datagramlog  # noqa: E402
 import replies  # noqa: E402
 import state as router_state  # noqa: E402
 import wire  # noqa: E402
@@ -163,14 +170,8 @@ class FirmwareUpload:
 class Router:
     def __init__(self, args):
         self.args = args
-        self.state = router_state.load(args.state)
-        self.state["status"]["LanIP"] = args.lan_ip
-        if args.internet_down:
-            self.state["internet"]["Up"] = False
-        if args.access_point:
-            self.state["status"]["OperationMode"] = 2
-        if args.admin_other:
-            self.state["status"]["AdminIP"] = args.admin_other
+        self.state = self.load_state()
+        self.state["runtime"] = {"silent": args.silent, "state_reads": 0, "state_read_error": ""}
         self.drops = {code: count for code, count in args.drop}
         self.truncations = {code: length for code, length in args.truncate}
         self.started = time.monotonic()
@@ -187,12 +188,25 @@ class Router:
         self.firmware_listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
         self.firmware_listener.bind((args.lan_ip, wire.FIRMWARE_UPLOAD_PORT))
         self.firmware_listener.listen(2)
+        self.signal_reader = self.signal_writer = None
         self.save()
+
+    def load_state(self):
+        """The --state file over the defaults, with the options that override it."""
+        state = router_state.load(self.args.state)
+        state["status"]["LanIP"] = self.args.lan_ip
+        if self.args.internet_down:
+            state["internet"]["Up"] = False
+        if self.args.access_point:
+            state["status"]["OperationMode"] = 2
+        if self.args.admin_other:
+            state["status"]["AdminIP"] = self.args.admin_other
+        return state
 
     # --- replies and their faults ---
 
     def answering(self):
-        if self.args.silent:
+        if self.state["runtime"]["silent"]:
             return False
         return self.args.silent_after is None or time.monotonic() - self.started < self.args.silent_after
 
@@ -240,11 +254,8 @@ class Router:
         router_state.save(self.state, self.args.state_out)
 
     def record(self, source, data):
-        if not self.log:
-            return
-        kind, code, payload = wire.split_datagram(data)
-        self.log.write(f"{time.time():.3f}\t{source[0]}:{source[1]}\t{kind}\t"
-                       f"{'-' if code is None else code}\t{payload.hex()}\n")
+        if self.log:
+            self.log.write(datagramlog.line(time.time(), source, data))
 
     def administrator_answer(self, payload):
         """The status reply's administrator character and address for the asking host."""
@@ -280,7 +291,7 @@ class Router:
             self.reply(code, replies.status(self.state, *self.administrator_answer(payload)))
         elif code in replies.BY_QUERY:
             self.reply(code, replies.BY_QUERY[code](self.state))
-        elif code in commands.APPLY:
+        elif code in commands.DECODERS:
             if commands.apply(self.state, code, payload):
                 self.save()
                 if code == wire.SET_RESERVED_ADDRESSES:
@@ -353,6 +364,54 @@ class Router:
         self.reply(wire.FIRMWARE_UPLOAD, replies.one_char(upload.verdict()))
         self.drop_upload()
 
+    # --- signals ---
+
+    def watch_signals(self):
+        """Signals only wake the main loop (their numbers arrive on a socket), so they act in order
+        between datagrams and never in the middle of handling one."""
+        self.signal_reader, self.signal_writer = socket.socketpair()
+        for s in (self.signal_reader, self.signal_writer):
+            s.setblocking(False)
+        signal.set_wakeup_fd(self.signal_writer.fileno())
+        for signum in (signal.SIGUSR1, signal.SIGHUP):
+            signal.signal(signum, lambda *_: None)
+
+    def take_signals(self):
+        try:
+            numbers = self.signal_reader.recv(256)
+        except BlockingIOError:
+            return
+        for signum in numbers:
+            if signum == signal.SIGUSR1:
+                self.toggle_silence()
+            elif signum == signal.SIGHUP:
+                self.reread_state()
+
+    def toggle_silence(self):
+        runtime = self.state["runtime"]
+        runtime["silent"] = not runtime["silent"]
+        if runtime["silent"]:
+            self.outbox.clear()
+        self.save()
+
+    def reread_state(self):
+        """Takes the --state file again; what happened in this run (administrator, events) stays."""
+        runtime = self.state["runtime"]
+        runtime["state_reads"] += 1
+        runtime["state_read_error"] = ""
+        try:
+            fresh = self.load_state()
+        except (OSError, ValueError) as e:
+            runtime["state_read_error"] = str(e)
+            print(f"testrouter: cannot re-read the state, keeping it: {e}", file=sys.stderr)
+        else:
+            if not self.args.admin_other:
+                fresh["status"]["AdminIP"] = self.state["status"]["AdminIP"]
+            for section in ("events", "firmware", "runtime"):
+                fresh[section] = self.state[section]
+            self.state = fresh
+        self.save()
+
     # --- loop ---
 
     def run(self):
@@ -361,6 +420,8 @@ class Router:
                 f.write(f"{os.getpid()}\n")
         while not self.stopping:
             readers = [self.control, self.firmware_listener]
+            if self.signal_reader:
+                readers.append(self.signal_reader)
             if self.upload and self.upload.connection:
                 readers.append(self.upload.connection)
             timeout = 0.2
@@ -370,6 +431,8 @@ class Router:
                 ready, _, _ = select.select(readers, [], [], timeout)
             except InterruptedError:
                 continue
+            if self.signal_reader in ready:
+                self.take_signals()
             if self.control in ready:
                 data, source = self.control.recvfrom(wire.MAX_DATAGRAM + 1)
                 self.handle_datagram(data, source)
@@ -385,6 +448,10 @@ class Router:
         self.drop_upload()
         for s in {self.control, self.discover_socket, self.firmware_listener}:
             s.close()
+        if self.signal_reader:
+            signal.set_wakeup_fd(-1)
+            self.signal_reader.close()
+            self.signal_writer.close()
         if self.log:
             self.log.close()
         if self.args.ready and os.path.exists(self.args.ready):
@@ -395,7 +462,7 @@ def main(argv):
     args = parse_args(argv)
     try:
         router = Router(args)
-    except OSError as e:
+    except (OSError, ValueError) as e:
         print(f"testrouter: cannot set up: {e}", file=sys.stderr)
         return 1
 
@@ -404,6 +471,7 @@ def main(argv):
 
     signal.signal(signal.SIGTERM, stop)
     signal.signal(signal.SIGINT, stop)
+    router.watch_signals()
     try:
         router.run()
     finally:

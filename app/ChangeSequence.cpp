@@ -1,0 +1,85 @@
+#include "app/ChangeSequence.h"
+
+#include "app/PageServices.h"
+#include "link/SettingsModel.h"
+#include "monitor/PeriodicPoll.h"
+#include "platform/Dialogs.h"
+#include "text/MessageCatalogue.h"
+
+#include <memory>
+
+namespace {
+
+// Accepts every datagram: the dry run only asks whether each command encodes.
+class DryRunSink final : public DatagramSink {
+public:
+    bool SendDatagram(NetworkAddress, std::span<const std::uint8_t>) override { return true; }
+};
+
+bool EveryCommandEncodes(const RouterModel& model, const RouterChange& change) {
+    auto scratch = std::make_unique<RouterModel>(model);
+    DryRunSink sink;
+    CommandSender dryRun(*scratch, sink);
+    for (const auto& command : change.commands) {
+        if (command(dryRun) != SendStatus::Sent)
+            return false;
+    }
+    return !change.commit || dryRun.SendRouterCommand(CmdCommit) == SendStatus::Sent;
+}
+
+// Everything but the link state, which records what really happened on the wire.
+void PutBack(RouterModel& model, const RouterModel& before) {
+    LinkState link = model.link;
+    model = before;
+    model.link = link;
+}
+
+} // namespace
+
+bool ConfirmChange(PageServices& services, const QString& question) {
+    const std::uint64_t epoch = services.ModelEpoch();
+    const int answer = services.UserDialogs().MessageBox(question, services.Texts().Warning, mb::OkCancel);
+    return answer == mb::IdOk && services.ModelEpoch() == epoch;
+}
+
+ChangeOutcome RunChange(PageServices& services, const RouterChange& change) {
+    if (!change.confirmation.isEmpty() && !ConfirmChange(services, change.confirmation))
+        return ChangeOutcome::Cancelled;
+
+    RouterModel& model = services.Model();
+    const MessageCatalogue& texts = services.Texts();
+    if (!EveryCommandEncodes(model, change)) {
+        const QString& message =
+            change.refusedMessage.isEmpty() ? texts.ErrRefreshFail : change.refusedMessage;
+        services.UserDialogs().MessageBox(message, texts.Error, mb::Ok | mb::IconError);
+        return ChangeOutcome::Refused;
+    }
+
+    services.StopPoll();
+    const auto before = std::make_unique<RouterModel>(model);
+    const std::uint64_t epoch = services.ModelEpoch();
+    bool sent = true;
+    for (const auto& command : change.commands) {
+        if (command(services.Sender()) != SendStatus::Sent) {
+            sent = false;
+            break;
+        }
+    }
+    if (sent && change.commit)
+        sent = services.Sender().SendRouterCommand(CmdCommit) == SendStatus::Sent;
+
+    if (!sent) {
+        PutBack(model, *before);
+        for (int section : change.sectionsToShowOnFailure)
+            services.ShowSettingsSection(section);
+        services.UserDialogs().MessageBox(texts.ErrRefreshFail, texts.Warning, mb::Ok | mb::IconWarning);
+        services.StartPoll(PeriodicPoll::IntervalMs);
+        return ChangeOutcome::SendFailed;
+    }
+    if (change.waitDialog)
+        services.ShowWaitDialog();
+    // A router lost meanwhile has started a new check run, which owns the timers now.
+    if (services.ModelEpoch() == epoch)
+        services.StartPoll(PeriodicPoll::IntervalMs);
+    return ChangeOutcome::Sent;
+}

@@ -1,0 +1,109 @@
+#include "pages/EditValues.h"
+#include "pages/WepKeyFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+TEST(EditValues, NumbersAreReadFromTheLeadingDigitsAndSaturate) {
+    struct Case {
+        const char* text;
+        std::int32_t value;
+    };
+    const Case cases[] = {
+        {"", 0},
+        {"abc", 0},
+        {"80", 80},
+        {" 80", 80},
+        {"7x", 7},
+        {"-5", -5},
+        {"+12", 12},
+        {"0080", 80},
+        {"65536", 65536},
+        {"99999999999999", std::numeric_limits<std::int32_t>::max()},
+        {"-99999999999999", std::numeric_limits<std::int32_t>::min()},
+        {"4294967297", std::numeric_limits<std::int32_t>::max()}, // would wrap to 1
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(edit::ReadNumber(c.text), c.value) << '"' << c.text << '"';
+    }
+    EXPECT_EQ(edit::DecimalText(" 80"), "80");
+    EXPECT_EQ(edit::DecimalText("7x"), "7");
+}
+
+TEST(EditValues, TheFirstOctetOutOfItsRangeIsNamed) {
+    struct Case {
+        std::array<std::string, 4> octets;
+        std::optional<int> bad;
+    };
+    const Case cases[] = {
+        {{"10", "0", "0", "1"}, std::nullopt},
+        {{"0", "1", "2", "3"}, 0},
+        {{"10", "1", "2", "0"}, 3},
+        {{"10", "256", "0", "1"}, 1},
+        {{"7x", "0", "0", "1"}, std::nullopt},
+        {{"", "1", "1", "1"}, 0},
+        {{"10", "-1", "999", "1"}, 1},
+        {{"192", "168", "0", "255"}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(edit::FirstBadOctet(c.octets, edit::HostAddressOctets), c.bad)
+            << c.octets[0] << "." << c.octets[1];
+    }
+}
+
+TEST(EditValues, PortsRunFromOneTo65535) {
+    EXPECT_FALSE(edit::IsPortNumber(0));
+    EXPECT_TRUE(edit::IsPortNumber(1));
+    EXPECT_TRUE(edit::IsPortNumber(65535));
+    EXPECT_FALSE(edit::IsPortNumber(70000));
+}
+
+TEST(EditValues, RouterTextTakesLatin1AndRefusesControlsAndWiderCharacters) {
+    EXPECT_EQ(edit::RouterText("Home Net 1"), "Home Net 1");
+    EXPECT_EQ(edit::RouterText("Caf\xC3\xA9"), "Caf\xE9"); // é as one byte
+    EXPECT_EQ(edit::RouterText(""), "");
+    for (const char* refused : {"tab\there", "line\nbreak", "del\x7F", "\xC2\x85", "euro \xE2\x82\xAC",
+                                "emoji \xF0\x9F\x98\x80", "\xC3", "\xC1\x81", "\xFF"}) {
+        EXPECT_FALSE(edit::RouterText(refused).has_value()) << refused;
+    }
+}
+
+TEST(WepKeyFormat, TypingSwitchesAtTenThirteenAndTwentySixAndDeletingKeepsTheLongerFormat) {
+    const WepKeyFormat ascii5{false, 0}, ascii13{false, 1}, hex10{true, 0}, hex26{true, 1};
+    struct Case {
+        std::string key;
+        bool deleted;
+        std::optional<WepKeyFormat> format;
+    };
+    const std::string digits = "0123456789abcdef0123456789abc";
+    const Case cases[] = {
+        {digits.substr(0, 9), false, ascii5},
+        {digits.substr(0, 10), false, hex10},
+        {digits.substr(0, 12), false, hex10},
+        {digits.substr(0, 13), false, ascii13},
+        {digits.substr(0, 25), false, ascii13},
+        {digits.substr(0, 26), false, hex26},
+        {digits.substr(0, 27), false, std::nullopt},
+        {"abcdefghijkl", false, ascii5},
+        {"abcdefghijklm", false, ascii13},
+        {digits.substr(0, 14), true, hex26},
+        {digits.substr(0, 13), true, ascii13},
+        {digits.substr(0, 11), true, ascii13},
+        {digits.substr(0, 10), true, hex10},
+        {digits.substr(0, 6), true, hex10},
+        {digits.substr(0, 5), true, ascii5},
+        {"", true, ascii5},
+        {"xyzxyz", true, ascii13},
+        {"xyzxy", true, ascii5},
+        // A paste is judged on the whole text: 26 hex digits are hex 26, not ASCII 5.
+        {"0123456789ABCDEF0123456789", false, hex26},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DetectWepKeyFormat(c.key, c.deleted), c.format) << c.key << (c.deleted ? " deleted" : "");
+    }
+}
+
+} // namespace
