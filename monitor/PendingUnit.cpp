@@ -170,13 +170,14 @@ bool TPending::IsRouterAnswer(const DiscoveryDatagram& datagram, const NetworkAd
 
 bool TPending::ConfirmRouter(const NetworkAdapter& adapter, const DiscoverAnswer& answer,
                              ProbeResult& result) {
-    // A ping success does not count during the start-up check or after a recorded link problem.
     const bool pingAnswered = environment_.ping(DottedAddress(answer.lanIP));
-    const bool pingCounts = pingAnswered && !conditions_.initialCheckRunning && !conditions_.linkProblem;
 
-    // The renewal is done whether or not the ping counted; it may give the adapter a new address.
-    const bool released = environment_.dhcp && environment_.dhcp->Release(adapter.name);
-    const bool renewed = released && environment_.dhcp->Renew(adapter.name);
+    // The renewal is done whether or not the ping answered; it may give the adapter a new address.
+    const bool mayCycle =
+        environment_.dhcp && !Terminated() &&
+        (!environment_.leaseCycles || environment_.leaseCycles->TryBegin(environment_.now()));
+    const bool released = mayCycle && environment_.dhcp->Release(adapter.name);
+    const bool renewed = released && environment_.dhcp->Renew(adapter.name, [this] { return Terminated(); });
     if (released) {
         if (const auto adapters = environment_.listAdapters()) {
             if (const std::optional<NetworkAdapter> now = FindAdapter(*adapters, adapter.index)) {
@@ -184,5 +185,11 @@ bool TPending::ConfirmRouter(const NetworkAdapter& adapter, const DiscoverAnswer
             }
         }
     }
+    // During the start-up check and after a recorded link problem the renewal is the proof that the
+    // way to the router works, and a ping alone does not count. Where the lease was not cycled (no
+    // DHCP layer can act on this interface, or it was cycled a short while ago) the address stands
+    // as it was, and the router's answer to the ping is the proof.
+    const bool pingCounts =
+        pingAnswered && (!released || (!conditions_.initialCheckRunning && !conditions_.linkProblem));
     return pingCounts || renewed;
 }

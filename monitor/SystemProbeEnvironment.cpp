@@ -120,6 +120,8 @@ ProbeEnvironment SystemProbeEnvironment() {
     environment.ping = [](const std::string& target) { return Ping_Server(target); };
     environment.lanRouters = [](const NetworkAdapter& adapter) { return ReadLanRouters(adapter.name); };
     environment.dhcp = SystemDhcpControl();
+    static const auto leaseCycles = std::make_shared<LeaseCycleLimit>();
+    environment.leaseCycles = leaseCycles;
     environment.now = [] {
         return std::chrono::duration_cast<std::chrono::milliseconds>(
             std::chrono::steady_clock::now().time_since_epoch());

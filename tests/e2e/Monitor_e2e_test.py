@@ -8,10 +8,12 @@ would see whenever it changes; the router's log says what the program sent.
 import json
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
 import threading
+import time
 
 sys.dont_write_bytecode = True  # keep the source tree free of caches
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -26,6 +28,13 @@ ADMIN_ELSEWHERE = "192.0.2.250"
 RUN_QUERIES = [wire.QUERY_STATUS, 33, 12, 16, 18, 17, 15, 19]
 
 
+def parse_state(line):
+    time, rest = line.split(" ", 1)
+    if rest.startswith("pressed"):
+        return float(time), {"pressed": rest.split()[1]}
+    return float(time), dict(item.split("=", 1) for item in rest.split())
+
+
 def run_program(lan, seconds, press_ok=False):
     """Runs the program in "pc" for `seconds`; returns its observations as (time, {key: value}) pairs."""
     folder = tempfile.mkdtemp(prefix="mw-monitor-")
@@ -38,14 +47,42 @@ def run_program(lan, seconds, press_ok=False):
     finally:
         shutil.rmtree(folder, ignore_errors=True)
     assert done.returncode == 0, f"runner failed ({done.returncode}): {done.stderr}"
-    states = []
-    for line in done.stdout.splitlines():
-        time, rest = line.split(" ", 1)
-        if rest.startswith("pressed"):
-            states.append((float(time), {"pressed": rest.split()[1]}))
-        else:
-            states.append((float(time), dict(item.split("=", 1) for item in rest.split())))
-    return states
+    return [parse_state(line) for line in done.stdout.splitlines()]
+
+
+class Program:
+    """The program in "pc" in the background, catching the session's end signals; its observations
+    are collected as they come."""
+
+    def __init__(self, lan, seconds):
+        self.folder = tempfile.mkdtemp(prefix="mw-monitor-")
+        shutil.copy(CATALOGUE, self.folder)
+        env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=self.folder)
+        self.process = subprocess.Popen(
+            ["ip", "netns", "exec", lan.env["PC_NS"], RUNNER, str(seconds), self.folder, "signals"],
+            cwd=self.folder, env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        lan.pids.append(self.process.pid)  # ip netns exec runs the runner in its own process
+        self.states = []
+        self.reader = threading.Thread(target=self._read)
+        self.reader.start()
+
+    def _read(self):
+        for line in self.process.stdout:
+            self.states.append(parse_state(line))
+
+    def end(self, timeout):
+        """Waits for the program's end; its exit status, or None when it did not end in time."""
+        try:
+            return self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            return None
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        self.reader.join()
+        shutil.rmtree(self.folder, ignore_errors=True)
 
 
 def commands(lan):
@@ -169,6 +206,70 @@ def internet_down(lan):
         state
 
 
+def static_address(lan):
+    # Nothing can cycle a fixed address: the router's answer to the ping finds it at start-up.
+    lan.make_pc_address_static("192.0.2.50")
+    lan.start_router()
+    states = run_program(lan, 30)
+    _, state = first_end_state(states)
+    assert (state["tray"], state["window"], state["panel"], state["poll"]) == ("3", "hidden", "none", "5000"), state
+
+
+def sigint_releases_the_administrator_role(lan):
+    lan.start_router()
+    program = Program(lan, 60)
+    try:
+        assert lan.wait_until(lambda: any(s.get("tray") == "3" and s.get("run") == "idle" for _, s in program.states),
+                              30), program.states
+        program.process.send_signal(signal.SIGINT)
+        assert program.end(10) == 0, "Ctrl-C ends the program as the end of the session does"
+    finally:
+        program.close()
+    assert wire.RELEASE_ADMIN in commands(lan), commands(lan)
+
+
+def sigterm_during_a_renewal_with_a_silent_dhcp_server(lan):
+    lan.start_router()
+    lan.dhcp_server("stop")
+    program = Program(lan, 90)
+    try:
+        assert lan.wait_until(lambda: lan.pc_address() is None, 20), "the lease was never released"
+        time.sleep(1)  # the program now waits for an address that does not come
+        asked = time.monotonic()
+        program.process.send_signal(signal.SIGTERM)
+        status = program.end(15)
+        took = time.monotonic() - asked
+    finally:
+        program.close()
+    assert status == 0 and took < 3, f"exit {status} after {took:.1f} s"
+    assert lan.pc_dhcp_client(), "the DHCP client runs on after the program"
+    lan.dhcp_server("start")
+    address = lan.wait_until(lan.pc_address, 60, step=0.2)
+    assert address and address.startswith("192.0.2."), "the address never came back"
+
+
+def killed_right_after_the_release(lan):
+    lan.start_router()
+
+    def dnsmasq_log():
+        with open(lan.path("dnsmasq.log"), encoding="utf-8", errors="replace") as f:
+            return f.read()
+
+    program = Program(lan, 60)
+    try:
+        assert lan.wait_until(lambda: "DHCPRELEASE" in dnsmasq_log(), 20, step=0.01), "the lease was never released"
+        program.process.kill()
+        program.end(5)
+    finally:
+        program.close()
+    assert lan.wait_until(lan.pc_dhcp_client, 10), "the DHCP client runs on after the program"
+    # A lease is handed out again after the release, and "pc" holds it.
+    assert lan.wait_until(lambda: "DHCPACK" in dnsmasq_log().rsplit("DHCPRELEASE", 1)[1], 30, step=0.2), \
+        "the lease never came back"
+    address = lan.wait_until(lan.pc_address, 10, step=0.2)
+    assert address and address.startswith("192.0.2."), "the address never came back"
+
+
 CASES = [
     ("start-up happy path", start_up_happy_path),
     ("router silent", router_silent),
@@ -178,6 +279,10 @@ CASES = [
     ("another host answers discovery unprompted", other_host_answering_unprompted),
     ("a status reply naming another LanIP", status_naming_another_lan_ip),
     ("replies before their query", replies_before_their_query),
+    ("static address", static_address),
+    ("SIGINT releases the administrator role", sigint_releases_the_administrator_role),
+    ("SIGTERM during a renewal with a silent DHCP server", sigterm_during_a_renewal_with_a_silent_dhcp_server),
+    ("killed right after the release", killed_right_after_the_release),
 ]
 
 

@@ -143,8 +143,8 @@ TEST_F(ShellTest, LayoutSizesFollowThePixelsPerInch) {
 }
 
 TEST_F(ShellTest, ExitCloseMessageAndSessionEndAllEndTheSameWay) {
-    enum class Way { TrayExit, CloseMessage, Terminate, HangUp };
-    for (Way way : {Way::TrayExit, Way::CloseMessage, Way::Terminate, Way::HangUp}) {
+    enum class Way { TrayExit, CloseMessage, Terminate, HangUp, Interrupt };
+    for (Way way : {Way::TrayExit, Way::CloseMessage, Way::Terminate, Way::HangUp, Way::Interrupt}) {
         SCOPED_TRACE(static_cast<int>(way));
         ShellTestEnvironment local;
         FakeTray* localTray = nullptr;
@@ -174,6 +174,9 @@ TEST_F(ShellTest, ExitCloseMessageAndSessionEndAllEndTheSameWay) {
             break;
         case Way::HangUp:
             std::raise(SIGHUP);
+            break;
+        case Way::Interrupt: // Ctrl-C in a terminal
+            std::raise(SIGINT);
             break;
         }
         EXPECT_TRUE(QTest::qWaitFor([&] { return ended.count() > 0; }, 3000));
@@ -209,8 +212,8 @@ TEST_F(ShellTest, CloseMessageIsIgnoredUntilTheFullWindowAndFromOtherTexts) {
 
 TEST_F(ShellTest, TrayRightClickAndDoubleClickRules) {
     StartToFullWindow();
-    auto* runMark =
-        mainFrm->TabSheet(PageIndex::Diagnostics)->findChild<QPushButton*>(QStringLiteral("BtnDiagnosticsClear"));
+    auto* runMark = mainFrm->TabSheet(PageIndex::Diagnostics)
+                        ->findChild<QPushButton*>(QStringLiteral("BtnDiagnosticsClear"));
     ASSERT_NE(runMark, nullptr);
 
     enum class Opens { ErrorBox, Nothing, Window, Gate };
@@ -341,7 +344,8 @@ TEST_F(ShellTest, TrayMenuItemsLeaveTheTabsOfTheTable) {
 
 TEST_F(ShellTest, PageChangeHidesHelpWindowsAndCoversTheDiagnosticsResults) {
     StartToFullWindow();
-    auto* cover = mainFrm->TabSheet(PageIndex::Diagnostics)->findChild<QWidget*>(QStringLiteral("PanelCover"));
+    auto* cover =
+        mainFrm->TabSheet(PageIndex::Diagnostics)->findChild<QWidget*>(QStringLiteral("PanelCover"));
     ASSERT_NE(cover, nullptr);
     mainFrm->Authorized = 1;
     mainFrm->MenuItemNetworkOverviewClick();

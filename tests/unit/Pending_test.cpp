@@ -110,15 +110,15 @@ struct FakeDhcp final : DhcpControl {
     bool releaseWorks = true;
     bool renewWorks = true;
     std::vector<std::string>* calls = nullptr;
-    std::function<void()> onRenew;
+    std::function<void(const StopRequested&)> onRenew;
     bool Release(const std::string& name) override {
         calls->push_back("release " + name);
         return releaseWorks;
     }
-    bool Renew(const std::string& name) override {
+    bool Renew(const std::string& name, const StopRequested& stopRequested) override {
         calls->push_back("renew " + name);
         if (onRenew) {
-            onRenew();
+            onRenew(stopRequested);
         }
         return renewWorks;
     }
@@ -141,8 +141,10 @@ struct ProbeRig {
     bool renewWorks = true;
     ProbeConditions conditions;
     std::vector<Octets> lanRouters; // the adapters' gateway and DHCP server
+    std::shared_ptr<LeaseCycleLimit> leaseCycles;
     // Address the adapter at that index has after a renewal, when it changed.
     std::map<unsigned, Octets> renewedAddress;
+    std::function<void(const StopRequested&)> duringRenewal;
 
     std::vector<std::string> pinged;
     std::vector<std::string> dhcpCalls;
@@ -174,7 +176,10 @@ struct ProbeRig {
         dhcp->releaseWorks = releaseWorks;
         dhcp->renewWorks = renewWorks;
         dhcp->calls = &dhcpCalls;
-        dhcp->onRenew = [this] {
+        dhcp->onRenew = [this](const StopRequested& stopRequested) {
+            if (duringRenewal) {
+                duringRenewal(stopRequested);
+            }
             for (auto& adapter : *adapters) {
                 if (renewedAddress.contains(adapter.index)) {
                     adapter.address = Address(renewedAddress[adapter.index]);
@@ -182,6 +187,7 @@ struct ProbeRig {
             }
         };
         environment.dhcp = std::move(dhcp);
+        environment.leaseCycles = leaseCycles;
         environment.now = [this] {
             std::lock_guard guard(network.lock);
             return network.now;
@@ -292,16 +298,36 @@ INSTANTIATE_TEST_SUITE_P(
                   true,
                   4,
                   kReleaseRenew},
-        ProbeCase{"StartupCheckReleaseFailsDespitePing",
+        ProbeCase{"StartupCheckPingCountsWhereTheLeaseCannotBeCycled",
                   {Arrival{}},
                   kStartupCheck,
                   true,
                   false,
                   true,
-                  -1,
+                  1,
                   true,
                   1,
                   kReleaseOnly},
+        ProbeCase{"RunAfterAFailedOnePingCountsWhereTheLeaseCannotBeCycled",
+                  {Arrival{}},
+                  kAfterLinkProblem,
+                  true,
+                  false,
+                  true,
+                  1,
+                  true,
+                  1,
+                  kReleaseOnly},
+        ProbeCase{"StartupCheckRenewalFailsAfterARelease",
+                  {Arrival{}},
+                  kStartupCheck,
+                  true,
+                  true,
+                  false,
+                  -1,
+                  true,
+                  1,
+                  kReleaseRenew},
         ProbeCase{"StartupCheckReleaseAndRenewal",
                   {Arrival{}},
                   kStartupCheck,
@@ -470,6 +496,57 @@ TEST(Pending, HostAddressIsReadAgainAfterTheRenewal) {
     const ProbeResult result = rig.Run();
     EXPECT_EQ(result.adapterIndex, 0);
     EXPECT_EQ(result.hostIP, Address({192, 0, 2, 120}));
+}
+
+TEST(Pending, TheLeaseIsCycledAtMostOnceInAWhileAndThePingCountsMeanwhile) {
+    const auto limit = std::make_shared<LeaseCycleLimit>();
+    struct Run {
+        std::chrono::milliseconds start;
+        ProbeConditions conditions;
+        bool pingAnswers;
+        std::vector<std::string> dhcpCalls;
+        int adapterIndex;
+    };
+    const std::vector<std::string> cycle{"release eth1", "renew eth1"};
+    const Run runs[] = {
+        {0ms, kStartupCheck, true, cycle, 0},
+        // The router-lost loop: the lease stays, and the router's ping is what finds it.
+        {40s, kAfterLinkProblem, true, {}, 0},
+        {80s, kAfterLinkProblem, false, {}, -1},
+        {LeaseCycleLimit::MinimumGap + 1s, kAfterLinkProblem, true, cycle, 0},
+    };
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.start.count());
+        ProbeRig rig;
+        rig.leaseCycles = limit;
+        rig.network.now = run.start;
+        rig.conditions = run.conditions;
+        rig.pingAnswers = run.pingAnswers;
+        rig.adapters = std::vector{Ethernet("eth1", 5, {192, 0, 2, 100})};
+        rig.network.arrivals[5] = {Arrival{}};
+        const ProbeResult result = rig.Run();
+        EXPECT_EQ(rig.dhcpCalls, run.dhcpCalls);
+        EXPECT_EQ(result.adapterIndex, run.adapterIndex);
+    }
+}
+
+TEST(Pending, TheWaitForTheRenewedAddressEndsWhenTheProbeIsAskedToStop) {
+    ProbeRig rig;
+    rig.adapters = std::vector{Ethernet("eth1", 5, {192, 0, 2, 100})};
+    rig.network.arrivals[5] = {Arrival{}};
+    auto probe = rig.Make();
+    std::optional<bool> stopBefore;
+    std::optional<bool> stopAfter;
+    rig.duringRenewal = [&](const StopRequested& stopRequested) {
+        stopBefore = stopRequested();
+        probe->Terminate();
+        stopAfter = stopRequested();
+    };
+    probe->Start();
+    probe->WaitFor();
+    EXPECT_EQ(stopBefore, false);
+    EXPECT_EQ(stopAfter, true);
+    EXPECT_TRUE(rig.published.empty());
 }
 
 TEST(Pending, EndsWithoutResultWhenNothingCanBeProbed) {

@@ -203,6 +203,52 @@ class TestLan:
         with open(self.state_path, encoding="utf-8") as f:
             return json.load(f)
 
+    def dhcp_server(self, action):
+        """Stops ("stop") or starts again ("start") the DHCP server in "rt"."""
+        done = subprocess.run([NETNS, "dhcp-server", self.env["RUN_ID"], action], capture_output=True, text=True,
+                              timeout=30)
+        if done.returncode != 0:
+            raise RuntimeError(f"scripts/netns dhcp-server {action} failed: {done.stderr.strip()}")
+        pid = read_pid(self.path("dnsmasq.pid"))
+        if action == "start" and pid:
+            self.pids.append(pid)
+
+    def pc_address(self):
+        """The IPv4 address "pc" holds now, or None."""
+        shown = subprocess.run(["ip", "-n", self.env["PC_NS"], "-4", "-o", "addr", "show", "dev", self.env["PC_IF"]],
+                               capture_output=True, text=True).stdout.split()
+        return shown[shown.index("inet") + 1].split("/")[0] if "inet" in shown else None
+
+    def pc_dhcp_client(self):
+        """The id of the DHCP client that runs for "pc" (its pid file names a live dhclient), or None."""
+        pid = read_pid(f"/run/dhclient.{self.env['PC_IF']}.pid")
+        try:
+            with open(f"/proc/{pid}/comm", encoding="ascii") as f:
+                return pid if pid and f.read().strip() == "dhclient" and process_running(pid) else None
+        except OSError:
+            return None
+
+    def make_pc_address_static(self, address):
+        """Stops the DHCP client of "pc" (by its id) and gives the interface a fixed address."""
+        pid = self.pc_dhcp_client()
+        if pid:
+            os.kill(pid, signal.SIGKILL)
+            deadline = time.monotonic() + 5
+            while process_running(pid) and time.monotonic() < deadline:
+                time.sleep(0.05)
+        for command in (["addr", "flush", "dev", self.env["PC_IF"]],
+                        ["addr", "add", f"{address}/24", "dev", self.env["PC_IF"]]):
+            subprocess.run(["ip", "-n", self.env["PC_NS"], *command], check=True, capture_output=True)
+
+    def wait_until(self, condition, timeout, step=0.05):
+        """Polls condition() until it holds or `timeout` seconds pass; its last value."""
+        deadline = time.monotonic() + timeout
+        while True:
+            value = condition()
+            if value or time.monotonic() > deadline:
+                return value
+            time.sleep(step)
+
     def assert_gone(self):
         names = subprocess.run(["ip", "netns", "list"], capture_output=True, text=True).stdout
         links = subprocess.run(["ip", "-o", "link"], capture_output=True, text=True).stdout
