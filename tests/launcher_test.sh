@@ -29,10 +29,25 @@ out=$(HOME="$home" "$scratch/linked" --one "two words")
 cmp -s "$shipped" "$workdir/VorpSL4700Meshwright.ini" || fail "shipped catalogue not copied"
 [ "$(stat -c %a "$workdir")" = 700 ] || fail "working directory is not private"
 
-# The user's own catalogue stays.
+# The user's own catalogue stays while the installed one is the same.
 echo "[English]" >"$workdir/VorpSL4700Meshwright.ini"
 HOME="$home" "$launcher" >/dev/null
 [ "$(cat "$workdir/VorpSL4700Meshwright.ini")" = "[English]" ] || fail "user's catalogue replaced"
+
+# An upgrade brings a changed catalogue: it replaces the working copy, and the user's copy is kept.
+printf '\n[Extra]\n_New=new text\n' >>"$shipped"
+HOME="$home" "$launcher" >/dev/null
+cmp -s "$shipped" "$workdir/VorpSL4700Meshwright.ini" || fail "changed catalogue not refreshed"
+[ "$(cat "$workdir/VorpSL4700Meshwright.ini.old")" = "[English]" ] || fail "user's catalogue not kept as .old"
+rm "$workdir/VorpSL4700Meshwright.ini.old"
+HOME="$home" "$launcher" >/dev/null
+[ ! -e "$workdir/VorpSL4700Meshwright.ini.old" ] || fail "an unchanged catalogue was copied again"
+
+# A catalogue from an install that did not yet record what it shipped is refreshed too.
+rm "$workdir/.VorpSL4700Meshwright.ini.shipped"
+echo "[English]" >"$workdir/VorpSL4700Meshwright.ini"
+HOME="$home" "$launcher" >/dev/null
+cmp -s "$shipped" "$workdir/VorpSL4700Meshwright.ini" || fail "catalogue of an older install not refreshed"
 
 # Without a shipped catalogue the program still starts (its texts are empty).
 rm "$workdir/VorpSL4700Meshwright.ini" "$shipped"
