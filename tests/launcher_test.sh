@@ -16,6 +16,15 @@ shipped="$scratch/prefix/share/meshwright/VorpSL4700Meshwright.ini"
 [ -x "$program" ] || fail "no program at libexec/meshwright/meshwright"
 [ -f "$shipped" ] || fail "no catalogue at share/meshwright"
 
+# The desktop entry starts the launcher by name and shows the installed icon.
+entry="$scratch/prefix/share/applications/meshwright.desktop"
+icon="$scratch/prefix/share/icons/hicolor/256x256/apps/meshwright.png"
+[ -f "$entry" ] || fail "no desktop entry at share/applications"
+grep -qx 'Exec=meshwright' "$entry" || fail "desktop entry does not start bin/meshwright"
+grep -qx 'Icon=meshwright' "$entry" || fail "desktop entry names another icon"
+[ "$(head -c 8 "$icon" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] || fail "no PNG icon at $icon"
+[ "$(stat -c %s "$icon")" -gt 1000 ] || fail "the icon holds no picture"
+
 # The stand-in reports where it runs and what it was given.
 printf '#!/bin/sh\necho "$(pwd)|$*"\n' >"$program"
 home="$scratch/home with blank"
