@@ -187,7 +187,6 @@ TMainFrm::TMainFrm(Platform platform)
     connect(PageControl1, &PageControl::Changed, this, &TMainFrm::PageControl1Change);
 
     About = new AboutPage(*TabSheet(PageIndex::About), *this, supportRegistry_, SupportKeyPresent);
-    BuildImageButtons();
 
     PopupMenuTrayIcon = new QMenu(this);
     PopupMenuTrayIcon->setObjectName(QStringLiteral("PopupMenuTrayIcon"));
@@ -225,6 +224,8 @@ TMainFrm::TMainFrm(Platform platform)
         *Services);
     Diagnostics = new TDiagnosticsPage(TabSheet(PageIndex::Diagnostics), Model, &TMainFrm::Scaled);
     Panels = new FailurePanels(PanelInternetFail, PanelRouterFail, PanelNotAdmin);
+    // After the pages, so that the image buttons lie above every control of their page.
+    BuildImageButtons();
     AttachPageRestorers();
 
     LoadTexts();
