@@ -2,6 +2,7 @@
 
 #include "app/FontRule.h"
 #include "app/TextLoader.h"
+#include "app/UITextCatalogue.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -113,6 +114,7 @@ void HelpWindow::FormCreate() {
 }
 
 void HelpWindow::FormDblClick() {
+    ReloadUITextCatalogue(); // the reload shows an edited catalogue at once
     FormCreate();
 }
 
