@@ -109,6 +109,9 @@ std::optional<std::string> LoadWindowTexts(QWidget& window,
     if (!section) {
         return std::nullopt;
     }
+    if (options.rereadCatalogue) {
+        ReloadUITextCatalogue();
+    }
     const std::shared_ptr<const IniFile> opened = OpenUITextCatalogue();
     const IniFile& catalogue = *opened;
     if (*section == catalogue_section::kJapanese) {

@@ -135,7 +135,7 @@ TEST_F(TextLoaderTest, MissingCatalogueBlanksEveryTextInEnglishToo) {
     EXPECT_EQ(d.error, "");
 }
 
-TEST_F(TextLoaderTest, TheCatalogueIsReadOnceUntilAReloadAsksForIt) {
+TEST_F(TextLoaderTest, TheCatalogueIsReadOnceUntilAReloadAsksForTheFileAgain) {
     SetSystemLanguageIdForTesting(kGermanAustria);
     Dialog first;
     LoadWindowTexts(first.window, first.table);
@@ -146,8 +146,7 @@ TEST_F(TextLoaderTest, TheCatalogueIsReadOnceUntilAReloadAsksForIt) {
     EXPECT_EQ(second.window.windowTitle(), "Einstellungen");
     EXPECT_EQ(second.button->text(), "OK, weiter");
 
-    ReloadUITextCatalogue();
-    LoadWindowTexts(second.window, second.table);
+    LoadWindowTexts(second.window, second.table, {.rereadCatalogue = true});
     EXPECT_EQ(second.window.windowTitle(), "Neu");
     EXPECT_EQ(second.button->text(), "");
 }
