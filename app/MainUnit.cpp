@@ -137,6 +137,8 @@ QFrame* Panel(QWidget* parent, const char* name, QRect place) {
 QTimer* Timer(QObject* parent, const char* name, int intervalMs) {
     auto* timer = new QTimer(parent);
     timer->setObjectName(QString::fromLatin1(name));
+    // The waits are counted in these intervals: a coarse timer could fire up to 5 % early.
+    timer->setTimerType(Qt::PreciseTimer);
     timer->setInterval(intervalMs);
     return timer;
 }
@@ -417,7 +419,13 @@ void TMainFrm::SetTrayIcon(TrayMode mode, int image, const QString& tip) {
     if (mode == TrayMode::Modify && !tray_->Shown()) {
         return;
     }
-    tray_->Show(QIcon(NetworkImage(image)), tip.left(kTrayTipCharacters));
+    const QString shownTip = tip.left(kTrayTipCharacters);
+    if (tray_->Shown() && image == trayImage_ && shownTip == trayTip_) {
+        return;
+    }
+    trayImage_ = image;
+    trayTip_ = shownTip;
+    tray_->Show(QIcon(NetworkImage(image)), shownTip);
 }
 
 void TMainFrm::RemoveTrayIcon() {

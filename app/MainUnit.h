@@ -80,7 +80,8 @@ public:
     void FormClose();
 
     // Notification-area icon: image of ImageListNetwork and tip (cut to 127 characters). Modify
-    // changes an icon in place and does nothing while none is shown.
+    // changes an icon in place and does nothing while none is shown. An icon shown already with
+    // the same image and tip is left alone: nothing is painted and the desktop is not told.
     void SetTrayIcon(TrayMode mode, int image, const QString& tip);
     void RemoveTrayIcon();
     void ShutdownNetworking();
@@ -202,6 +203,8 @@ private:
     void JoinWorkers();
 
     std::unique_ptr<Tray> tray_;
+    int trayImage_ = -1; // what the tray shows while tray_->Shown()
+    QString trayTip_;
     SupportRegistry supportRegistry_;
     std::string runtimeFolder_;
     bool catchSessionEndSignals_;
