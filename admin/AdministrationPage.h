@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+class QFrame;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -12,6 +13,7 @@ class TAdministrationPage : public QObject {
 public:
     explicit TAdministrationPage(QWidget* sheet);
 
+    QFrame* Panel12;
     QLabel* LblChangePasswd;
     QPushButton* BtnChangePasswd;
     QLabel* LblFWVerTitle;

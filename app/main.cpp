@@ -1,15 +1,11 @@
 #include "app/FontRule.h"
-#include "app/MainUnit.h"
-#include "app/MainWindowServices.h"
-#include "app/WaitUnit.h"
-#include "help/HelpWindowSet.h"
-#include "monitor/RouterConnection.h"
-#include "pages/GameingEditUnit.h"
-#include "pages/GamingPage.h"
-#include "pages/MainPages.h"
+#include "app/ProgramWindows.h"
+#include "firmware/FtpClient.h"
 #include "platform/NetworkManagerDhcp.h"
+#include "resources/Artwork.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,14 +13,47 @@
 
 namespace {
 
+// A platform plugin says why it could not start in a note of its own; Qt's fatal message after it
+// is generic advice about plugins. The first such note is kept to name the real cause.
+struct PlatformNote {
+    bool collecting = true; // until the application object stands
+    QString category;
+    QString text;
+};
+PlatformNote& FirstPlatformNote() {
+    static PlatformNote note;
+    return note;
+}
+
+// The one line for a fatal message: the plugin's own reason when it gave one.
+QString StartupFailureLine(const QString& fatal) {
+    const PlatformNote& note = FirstPlatformNote();
+    if (note.text.isEmpty()) {
+        return fatal.section(QLatin1Char('\n'), 0, 0).trimmed();
+    }
+    if (note.category == QLatin1String("qt.qpa.plugin")) {
+        return note.text; // no such plugin: the display was never tried
+    }
+    QString line = QStringLiteral("cannot open the display: ") + note.text;
+    if (note.category == QLatin1String("qt.qpa.xcb") && qEnvironmentVariableIsEmpty("DISPLAY")) {
+        line += QStringLiteral(" (DISPLAY is not set)");
+    }
+    return line;
+}
+
 // Nothing but a start-up failure goes to stderr: Qt's own notes are dropped, and a fatal one (no
 // display, no platform plugin) ends the program with one line and a non-zero status.
-void StartupFailureOnly(QtMsgType type, const QMessageLogContext&, const QString& message) {
+void StartupFailureOnly(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type != QtFatalMsg) {
+        const QLatin1String category(context.category != nullptr ? context.category : "");
+        PlatformNote& note = FirstPlatformNote();
+        if (note.collecting && note.text.isEmpty() && category.startsWith(QLatin1String("qt.qpa"))) {
+            note.category = category;
+            note.text = message.simplified();
+        }
         return;
     }
-    const QString firstLine = message.section(QLatin1Char('\n'), 0, 0).trimmed();
-    std::fprintf(stderr, "meshwright: %s\n", firstLine.toLocal8Bit().constData());
+    std::fprintf(stderr, "meshwright: %s\n", StartupFailureLine(message).toLocal8Bit().constData());
     std::fflush(stderr);
     std::_Exit(1);
 }
@@ -33,8 +62,9 @@ int Run(QApplication& app) {
     RegisterFontSubstitutes();
 
     // Every window is created once, main window first, and lives until the program ends.
-    TMainFrm mainFrm;
-    switch (mainFrm.FormCreate()) {
+    ProgramWindows windows;
+    TMainFrm& mainFrm = windows.MainFrm();
+    switch (windows.Start()) {
     case TMainFrm::StartResult::SecondCopy:
         return 0;
     case TMainFrm::StartResult::Failed:
@@ -45,20 +75,6 @@ int Run(QApplication& app) {
     }
     // The adapter probe renews the lease through NetworkManager where it runs the interface.
     RegisterNetworkManagerDhcp();
-    // The router link and the connection monitor; the first activation starts the start-up check.
-    RouterConnection routerConnection(mainFrm);
-
-    // Dialogs, in this order: ParentalControlFrm, MACAccessControlFrm, PasswdFrm, ConfigHistoryFrm,
-    // CheckFirmwareFrm, GamingEditFrm, AuthorizationFrm, then WaitFrm, then UpgradeFirmwareOngoingFrm.
-    TGamingEditFrm gamingEditFrm(&mainFrm, *mainFrm.Services);
-    mainFrm.Pages->Gaming().SetEditor(&gamingEditFrm);
-    TWaitFrm waitFrm(mainFrm);
-    mainFrm.WaitFrm = &waitFrm;
-
-    // The ten help windows, hidden, after the dialogs.
-    HelpWindowSet helpWindows(mainFrm);
-    mainFrm.links.ShowHelpWindow = [&helpWindows](HelpWindowId id) { helpWindows.Show(id); };
-    mainFrm.links.HideAllHelpWindows = [&helpWindows] { helpWindows.HideAll(); };
 
     QObject::connect(&mainFrm, &TMainFrm::ProgramEnded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     mainFrm.show();
@@ -70,8 +86,13 @@ int Run(QApplication& app) {
 } // namespace
 
 int main(int argc, char** argv) {
+    FtpClient::GlobalInit(); // the transfer library wants this before any thread exists
     qInstallMessageHandler(StartupFailureOnly);
     QApplication app(argc, argv);
+    FirstPlatformNote().collecting = false;
+    // The desktop entry and its icon, installed as "meshwright", stand for the program's windows.
+    QGuiApplication::setDesktopFileName(QStringLiteral("meshwright"));
+    QApplication::setWindowIcon(QIcon(ProductPicture(QSize(64, 64))));
     app.setQuitOnLastWindowClosed(false); // closing the window hides it to the tray
     try {
         return Run(app);

@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -176,8 +177,8 @@ protected:
 
 TEST(MainWindowTextTable, RowsFollowTheLayoutOfTheTable) {
     const auto& rows = MainWindowTextRows();
-    ASSERT_EQ(rows.size(), 229u);
-    EXPECT_EQ(MainWindowTextKeys().size(), 207u);
+    ASSERT_EQ(rows.size(), 230u);
+    EXPECT_EQ(MainWindowTextKeys().size(), 208u);
 
     std::map<MainTextTarget, int> kinds;
     std::set<std::pair<std::string_view, int>> targets;
@@ -528,6 +529,45 @@ TEST_P(ShippedCatalogue, EveryTabShowsWholeInsideTheControlAndSelectsItsPage) {
                                  .arg(folder, QString::fromStdString(LanguageName(GetParam())));
         EXPECT_TRUE(mainFrm->grab().save(name)) << name.toStdString();
     }
+}
+
+// Every column title of every list shows whole in every language, as far as the list has room: a
+// title is cut only where the list's columns already take all of its width.
+TEST_P(ShippedCatalogue, EveryListColumnTitleShowsWholeWhereTheListHasRoom) {
+    const std::string text = ShippedText();
+    ASSERT_FALSE(text.empty()) << kShippedCatalogue;
+    RegisterFontSubstitutes();
+    Build(GetParam(), text);
+    QCoreApplication::processEvents();
+    std::vector<std::string> cutOff;
+    int titled = 0;
+    for (const QTreeWidget* list : mainFrm->findChildren<QTreeWidget*>()) {
+        const QHeaderView* header = list->header();
+        if (header->isHidden()) {
+            continue;
+        }
+        const int room =
+            list->contentsRect().width() - list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        int used = 0;
+        for (int i = 0; i < list->columnCount(); ++i) {
+            used += header->sectionSize(i);
+        }
+        for (int i = 0; i < list->columnCount(); ++i) {
+            ++titled;
+            // The header draws its title between a margin on either side and elides what is wider.
+            const QString title = list->headerItem()->text(i);
+            const int needed = header->fontMetrics().horizontalAdvance(title) +
+                               2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+            if (header->sectionSize(i) < needed && used < room) {
+                cutOff.push_back(list->objectName().toStdString() + " column " + std::to_string(i) + " \"" +
+                                 title.toStdString() + "\": needs " + std::to_string(needed) + " px, has " +
+                                 std::to_string(header->sectionSize(i)) + "; the columns use " +
+                                 std::to_string(used) + " px of " + std::to_string(room));
+            }
+        }
+    }
+    EXPECT_GE(titled, 23) << "the five lists of the pages";
+    EXPECT_TRUE(cutOff.empty()) << LanguageName(GetParam()) << " column titles cut off:" << Lines(cutOff);
 }
 
 // English (US), German, French, Spanish, Italian, Swedish, Japanese, Korean, Simplified Chinese,

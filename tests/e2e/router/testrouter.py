@@ -32,10 +32,22 @@ Signals, taken in the main loop in order of arrival:
                          uploads of this run are kept, the fault options apply again
   The snapshot's "runtime" section says what they did: "silent", "state_reads" (SIGHUPs taken) and
   "state_read_error" (why the last one kept the state; "" when it was read).
+Firmware faults:
+  --announce-refused     answer every firmware announce with '0'
+  --upload-verdict V     answer the upload command with V (one character) whatever came, or "none" for
+                         no answer at all
+  --upload-port-closed   do not listen on the upload port: connections are refused
+  --version-after-upgrade TEXT  the firmware text the status reply carries after an accepted upload
+  --unprompted-discover MS  send the discovery answer every MS milliseconds, asked or not
+  --forged-status ADDR   before each status reply send one that names ADDR as the LAN address and
+                         "Forged" as the SSID
+  --early-status         from its discovery answer until the first status query, send a status reply
+                         with the SSID "Early" every 100 ms (a reply before its query)
 SIGTERM or SIGINT ends it cleanly.
 """
 
 import argparse
+import copy
 import heapq
 import os
 import select
@@ -58,6 +70,9 @@ IP_MULTICAST_ALL = 49  # not exported by the socket module
 FOREIGN_TOKEN = wire.ACK_TOKEN[:-1] + b"X"
 MAX_IMAGE = 64 * 1024 * 1024
 UPLOAD_TIMEOUT = 60.0
+FORGED_SSID = "Forged"
+EARLY_SSID = "Early"
+EARLY_PERIOD = 0.1
 
 
 def code_arg(text):
@@ -68,6 +83,12 @@ def code_arg(text):
     if not 0 <= value <= 255:
         raise argparse.ArgumentTypeError(f"code out of range: {text}")
     return value
+
+
+def verdict_arg(text):
+    if text != "none" and len(text) != 1:
+        raise argparse.ArgumentTypeError(f"one character or none: {text}")
+    return text
 
 
 def code_count_arg(text):
@@ -94,6 +115,13 @@ def parse_args(argv):
     p.add_argument("--malformed", type=code_arg, action="append", default=[])
     p.add_argument("--truncate", type=code_count_arg, action="append", default=[])
     p.add_argument("--foreign-token", type=code_arg, action="append", default=[])
+    p.add_argument("--announce-refused", action="store_true")
+    p.add_argument("--upload-verdict", type=verdict_arg)
+    p.add_argument("--upload-port-closed", action="store_true")
+    p.add_argument("--version-after-upgrade")
+    p.add_argument("--unprompted-discover", type=int)
+    p.add_argument("--forged-status")
+    p.add_argument("--early-status", action="store_true")
     args = p.parse_args(argv)
     for code, count in args.drop:
         if count is None:
@@ -179,15 +207,20 @@ class Router:
         self.sequence = 0
         self.stopping = False
         self.upload = None
+        self.next_unprompted = self.started
+        self.early_until = None  # while set, the next early status reply is due then
+        self.early_done = False
         self.log = open(args.log, "a", encoding="ascii", buffering=1) if args.log else None
 
         self.control = multicast_socket("0.0.0.0", args.lan_ip, join=True)
         self.discover_socket = (multicast_socket(args.wrong_source, args.wrong_source, join=False)
                                 if args.wrong_source else self.control)
-        self.firmware_listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-        self.firmware_listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-        self.firmware_listener.bind((args.lan_ip, wire.FIRMWARE_UPLOAD_PORT))
-        self.firmware_listener.listen(2)
+        self.firmware_listener = None
+        if not args.upload_port_closed:
+            self.firmware_listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+            self.firmware_listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+            self.firmware_listener.bind((args.lan_ip, wire.FIRMWARE_UPLOAD_PORT))
+            self.firmware_listener.listen(2)
         self.signal_reader = self.signal_writer = None
         self.save()
 
@@ -234,6 +267,30 @@ class Router:
         if applies(self.args.foreign_token, code):
             self.queue(sock, FOREIGN_TOKEN + data[wire.TOKEN_LEN:])
         self.queue(sock, data)
+
+    def status_as(self, ssid, lan_ip=None):
+        """A status reply from a copy of the state with another SSID (and LAN address)."""
+        posed = copy.deepcopy(self.state)
+        posed["wireless"]["SSID"] = ssid
+        if lan_ip:
+            posed["status"]["LanIP"] = lan_ip
+        return wire.datagram(wire.ACK_TOKEN, wire.QUERY_STATUS, bytes(replies.status(posed, "2").data))
+
+    def send_unasked(self):
+        """The datagrams this router sends without a query: unprompted answers, early replies."""
+        now = time.monotonic()
+        if self.args.unprompted_discover and now >= self.next_unprompted:
+            self.next_unprompted = now + self.args.unprompted_discover / 1000
+            self.queue(self.discover_socket, self.shaped(wire.DISCOVER, replies.discover(self.state)))
+        if self.early_until is not None and now >= self.early_until:
+            self.early_until = now + EARLY_PERIOD
+            self.queue(self.control, self.status_as(EARLY_SSID))
+
+    def unasked_due(self):
+        due = [self.early_until] if self.early_until is not None else []
+        if self.args.unprompted_discover:
+            due.append(self.next_unprompted)
+        return min(due) if due else None
 
     def queue(self, sock, data):
         self.sequence += 1
@@ -287,7 +344,14 @@ class Router:
             return
         if code == wire.DISCOVER:
             self.reply(code, replies.discover(self.state))
+            if self.args.early_status and not self.early_done:
+                self.early_until = self.early_until or time.monotonic()
         elif code == wire.QUERY_STATUS:
+            if self.early_until is not None:
+                self.early_until = None
+                self.early_done = True
+            if self.args.forged_status and self.answering():
+                self.queue(self.control, self.status_as(FORGED_SSID, self.args.forged_status))
             self.reply(code, replies.status(self.state, *self.administrator_answer(payload)))
         elif code in replies.BY_QUERY:
             self.reply(code, replies.BY_QUERY[code](self.state))
@@ -317,7 +381,7 @@ class Router:
             size = wire.Reader(payload).number()
         except wire.Truncated:
             size = 0
-        accepted = 0 < size <= MAX_IMAGE
+        accepted = 0 < size <= MAX_IMAGE and not self.args.announce_refused
         self.state["firmware"]["announced"] = size
         self.drop_upload()
         if accepted:
@@ -359,9 +423,13 @@ class Router:
         if upload.verdict() == "1" and self.args.firmware_out:
             with open(self.args.firmware_out, "wb") as f:
                 f.write(upload.image)
+        verdict = self.args.upload_verdict or upload.verdict()
+        if verdict == "1" and self.args.version_after_upgrade:
+            self.state["status"]["FirmwareVersion"] = self.args.version_after_upgrade
         self.state["firmware"]["uploads"].append(upload.record())
         self.save()
-        self.reply(wire.FIRMWARE_UPLOAD, replies.one_char(upload.verdict()))
+        if verdict != "none":
+            self.reply(wire.FIRMWARE_UPLOAD, replies.one_char(verdict))
         self.drop_upload()
 
     # --- signals ---
@@ -419,14 +487,15 @@ class Router:
             with open(self.args.ready, "w", encoding="ascii") as f:
                 f.write(f"{os.getpid()}\n")
         while not self.stopping:
-            readers = [self.control, self.firmware_listener]
+            readers = [self.control] + ([self.firmware_listener] if self.firmware_listener else [])
             if self.signal_reader:
                 readers.append(self.signal_reader)
             if self.upload and self.upload.connection:
                 readers.append(self.upload.connection)
             timeout = 0.2
-            if self.outbox:
-                timeout = max(0.0, min(timeout, self.outbox[0][0] - time.monotonic()))
+            for due in (self.outbox[0][0] if self.outbox else None, self.unasked_due()):
+                if due is not None:
+                    timeout = max(0.0, min(timeout, due - time.monotonic()))
             try:
                 ready, _, _ = select.select(readers, [], [], timeout)
             except InterruptedError:
@@ -436,17 +505,18 @@ class Router:
             if self.control in ready:
                 data, source = self.control.recvfrom(wire.MAX_DATAGRAM + 1)
                 self.handle_datagram(data, source)
-            if self.firmware_listener in ready:
+            if self.firmware_listener and self.firmware_listener in ready:
                 self.accept_firmware_connection()
             if self.upload and self.upload.connection and self.upload.connection in ready:
                 self.read_firmware_connection()
             if self.upload:
                 self.finish_upload_if_ready()
+            self.send_unasked()
             self.flush_outbox()
 
     def close(self):
         self.drop_upload()
-        for s in {self.control, self.discover_socket, self.firmware_listener}:
+        for s in {self.control, self.discover_socket, self.firmware_listener} - {None}:
             s.close()
         if self.signal_reader:
             signal.set_wakeup_fd(-1)
