@@ -3,12 +3,17 @@
 #include "admin/FileLines.h"
 #include "link/ListCodecs.h"
 #include "link/RuleRows.h"
+#include "platform/AtomicFile.h"
 
 #include <charconv>
 #include <limits>
 #include <span>
 
 namespace {
+
+// A profile holds 57 lines at most, 20 of them URL lists of at most 1023 characters and five more
+// lists as long, under 32 KiB; anything much larger is no profile.
+constexpr std::size_t ProfileMaxFileSize = 64 * 1024;
 
 constexpr std::string_view NotSet = "NotSet";
 constexpr std::string_view KeyValueSeparator = ": ";
@@ -469,4 +474,14 @@ std::optional<Profile> ParseProfile(std::string_view bytes) {
     if (!in.Complete())
         return std::nullopt;
     return p;
+}
+
+std::optional<Profile> ReadProfileFile(const std::filesystem::path& path) {
+    const auto bytes = ReadWholeFile(path, ProfileMaxFileSize);
+    return bytes ? ParseProfile(*bytes) : std::nullopt;
+}
+
+bool SaveProfileFile(const std::filesystem::path& path, const RouterModel& model) {
+    const auto bytes = WriteProfile(model);
+    return bytes && WriteFileAtomically(path, *bytes);
 }

@@ -17,6 +17,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,10 +32,6 @@ constexpr std::uint8_t ProfilePasswordShift = 128;
 constexpr std::string_view ProfileFileSuffix = "pro";
 constexpr std::string_view ProfileDefaultFileName = "Skylantern.pro";
 constexpr std::string_view ProfileFolder = "Configuration Files";
-
-// A profile holds at most 26 lines and 20 URL lines of at most a list field each; anything larger
-// is no profile.
-constexpr std::size_t ProfileMaxFileSize = 64 * 1024;
 
 // The settings a profile file carries, in the model's own encodings. Sub-values that the file
 // writes only after a certain value (the WEP and WPA settings, the parental, MAC access, DMZ and
@@ -99,6 +96,14 @@ std::optional<std::string> WriteProfile(const RouterModel& model);
 // extra line, a word not known for its line, a number or address that does not read, or a value
 // longer than its field.
 std::optional<Profile> ParseProfile(std::string_view bytes);
+
+// The file at `path` read whole and parsed; none when it cannot be read or does not parse.
+std::optional<Profile> ReadProfileFile(const std::filesystem::path& path);
+
+// Writes the model's profile to `path` (mode 0600, atomically). False when it was not written:
+// a value could not be written to read back, or the file could not be written; an old file at
+// `path` is then left as it was.
+bool SaveProfileFile(const std::filesystem::path& path, const RouterModel& model);
 
 // Number of parental rules a ScheduleList text yields, and so of the URL lines that follow it.
 std::size_t ParentalRuleCountOf(std::string_view scheduleList);

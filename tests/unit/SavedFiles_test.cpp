@@ -1,4 +1,5 @@
 #include "admin/ConfigHistory.h"
+#include "admin/ProfileFile.h"
 #include "platform/AtomicFile.h"
 
 #include <gmock/gmock.h>
@@ -71,6 +72,38 @@ TEST_F(FileTest, ReadWholeFileRefusesMissingFilesFoldersAndOversizedOnes) {
     EXPECT_FALSE(ReadWholeFile(folder_ / "f", 4));
     EXPECT_FALSE(ReadWholeFile(folder_ / "none", 5));
     EXPECT_FALSE(ReadWholeFile(folder_, 5));
+}
+
+TEST_F(FileTest, ProfileSavedOwnerOnlyReadsBack) {
+    const fs::path file = folder_ / "Skylantern.pro";
+    RouterModel model{};
+    model.settings.Password = "secret";
+    model.settings.SSID = "Net";
+    ASSERT_TRUE(SaveProfileFile(file, model));
+    EXPECT_EQ(Mode(file), 0600u);
+    const auto profile = ReadProfileFile(file);
+    ASSERT_TRUE(profile);
+    EXPECT_EQ(profile->Password, "secret");
+    EXPECT_EQ(Content(file).find("secret"), std::string::npos) << "the password is not written in the clear";
+
+    // A save that cannot be read back writes nothing and keeps the old file.
+    const std::string saved = Content(file);
+    model.settings.SSID = "NotSet";
+    EXPECT_FALSE(SaveProfileFile(file, model));
+    EXPECT_EQ(Content(file), saved);
+    EXPECT_THAT(Names(), ElementsAre("Skylantern.pro"));
+}
+
+TEST_F(FileTest, ProfileThatDoesNotReadWhole) {
+    const fs::path file = folder_ / "a.pro";
+    EXPECT_FALSE(ReadProfileFile(file)) << "missing";
+    RouterModel model{};
+    ASSERT_TRUE(SaveProfileFile(file, model));
+    const std::string saved = Content(file);
+    Put(file, saved.substr(0, saved.size() / 2));
+    EXPECT_FALSE(ReadProfileFile(file)) << "cut";
+    Put(file, saved + std::string(100000, '\n'));
+    EXPECT_FALSE(ReadProfileFile(file)) << "far larger than any profile";
 }
 
 TEST_F(FileTest, HistoryReadsOnePathPerLine) {
