@@ -220,10 +220,7 @@ std::optional<AddressOctets> DottedQuad(std::string_view text) {
         const std::size_t dot = i + 1 < octets.size() ? text.find(AddressSeparator) : text.size();
         if (dot == std::string_view::npos)
             return std::nullopt;
-        const std::string_view part = text.substr(0, dot);
-        if (part.empty() || part.front() == '-')
-            return std::nullopt;
-        const auto octet = WholeNumber<unsigned>(part);
+        const auto octet = WholeNumber<unsigned>(text.substr(0, dot));
         if (!octet || *octet > 255)
             return std::nullopt;
         octets[i] = static_cast<std::uint8_t>(*octet);
@@ -294,7 +291,8 @@ private:
         std::string_view line = lines_[next_++];
         const std::size_t separator = line.find(KeyValueSeparator);
         const std::string_view lineKey = line.substr(0, separator);
-        if (separator == std::string_view::npos || (lineKey != key && lineKey != otherKey)) {
+        const bool known = lineKey == key || (!otherKey.empty() && lineKey == otherKey);
+        if (separator == std::string_view::npos || !known) {
             failed_ = true;
             return {};
         }

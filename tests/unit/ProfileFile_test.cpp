@@ -493,6 +493,7 @@ TEST(ParseProfile, ValuesAreCheckedAgainstTheirFields) {
         {"WanNetmask: 255.255.255.0", "WanNetMask: NotSet", true},
         {"SSID: Home Net  ", "Name: Home Net  ", false},
         {"SSID: Home Net  ", "SSID:Home", false},
+        {"SSID: Home Net  ", ": Home Net  ", false},
         {"SSID: Home Net  ", "SSID: ", false},
         {"UPnP: Enabled", "UPnP: Enabled\nUPnP: Enabled", false},
         {"URL: NotSet", "URL: NotSet\nURL: NotSet", false},
