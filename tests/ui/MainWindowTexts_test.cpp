@@ -178,8 +178,8 @@ protected:
 
 TEST(MainWindowTextTable, RowsFollowTheLayoutOfTheTable) {
     const auto& rows = MainWindowTextRows();
-    ASSERT_EQ(rows.size(), 229u);
-    EXPECT_EQ(MainWindowTextKeys().size(), 207u);
+    ASSERT_EQ(rows.size(), 231u);
+    EXPECT_EQ(MainWindowTextKeys().size(), 209u);
 
     std::map<MainTextTarget, int> kinds;
     std::set<std::pair<std::string_view, int>> targets;
@@ -200,7 +200,7 @@ TEST(MainWindowTextTable, RowsFollowTheLayoutOfTheTable) {
     EXPECT_EQ(kinds[MainTextTarget::MenuCaption], 5);
     EXPECT_EQ(kinds[MainTextTarget::ColumnCaption], 23);
     EXPECT_EQ(kinds[MainTextTarget::ComboItem], 8);
-    EXPECT_EQ(kinds[MainTextTarget::Message], 68);
+    EXPECT_EQ(kinds[MainTextTarget::Message], 70);
     EXPECT_EQ(kinds[MainTextTarget::VersionLabel], 1);
     EXPECT_EQ(kinds[MainTextTarget::JoinTail] + kinds[MainTextTarget::JoinHead], 2);
     for (const MessageCatalogue::Slot& slot : MessageCatalogue::Slots()) {
