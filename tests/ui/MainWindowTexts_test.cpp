@@ -177,8 +177,8 @@ protected:
 
 TEST(MainWindowTextTable, RowsFollowTheLayoutOfTheTable) {
     const auto& rows = MainWindowTextRows();
-    ASSERT_EQ(rows.size(), 230u);
-    EXPECT_EQ(MainWindowTextKeys().size(), 208u);
+    ASSERT_EQ(rows.size(), 232u);
+    EXPECT_EQ(MainWindowTextKeys().size(), 210u);
 
     std::map<MainTextTarget, int> kinds;
     std::set<std::pair<std::string_view, int>> targets;
@@ -199,7 +199,7 @@ TEST(MainWindowTextTable, RowsFollowTheLayoutOfTheTable) {
     EXPECT_EQ(kinds[MainTextTarget::MenuCaption], 5);
     EXPECT_EQ(kinds[MainTextTarget::ColumnCaption], 23);
     EXPECT_EQ(kinds[MainTextTarget::ComboItem], 8);
-    EXPECT_EQ(kinds[MainTextTarget::Message], 69);
+    EXPECT_EQ(kinds[MainTextTarget::Message], 71);
     EXPECT_EQ(kinds[MainTextTarget::VersionLabel], 1);
     EXPECT_EQ(kinds[MainTextTarget::JoinTail] + kinds[MainTextTarget::JoinHead], 2);
     for (const MessageCatalogue::Slot& slot : MessageCatalogue::Slots()) {
