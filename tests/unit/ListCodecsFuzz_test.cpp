@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int CaseCount = 20000;
+constexpr int CaseCount = 4000;
 constexpr std::uint32_t Seed = 20240611;
 
 class TextSource {

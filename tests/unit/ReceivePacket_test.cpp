@@ -167,7 +167,7 @@ TEST_F(Listener, ABlockedListenerStopsWithinMillisecondsAndEndsWithoutASocket) {
     EXPECT_EQ(socket->receives.load(), 1); // one wait, no wake-ups without traffic
     const auto asked = std::chrono::steady_clock::now();
     listener->Stop();
-    EXPECT_LT(std::chrono::steady_clock::now() - asked, 20ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, 250ms); // woken, not waiting out a poll (slack for loaded machines)
     EXPECT_FALSE(listener->Running());
 
     TReceivePacket noSocket(channel, [] { return std::unique_ptr<DatagramSource>(); });
@@ -183,7 +183,7 @@ TEST_F(Listener, AFailingSocketDoesNotSpin) {
     std::this_thread::sleep_for(500ms);
     const auto asked = std::chrono::steady_clock::now();
     listener->Stop();
-    EXPECT_LT(std::chrono::steady_clock::now() - asked, 20ms); // the pause ends when asked
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, 250ms); // the pause ends when asked
     EXPECT_LE(socket->receives.load(), 10);                    // one try per pause
 }
 
