@@ -1,12 +1,18 @@
 #include "admin/AdministrationPage.h"
 
+#include "admin/FactoryReset.h"
+#include "admin/PasswdUnit.h"
+#include "app/ChangeSequence.h"
+#include "app/PageServices.h"
 #include "pages/PageControls.h"
+#include "platform/Dialogs.h"
+#include "text/MessageCatalogue.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 
-TAdministrationPage::TAdministrationPage(QWidget* sheet) {
+TAdministrationPage::TAdministrationPage(QWidget* sheet, PageServices& services) : services_(services) {
     // The captions on the left, the buttons on the right, wide enough for the longest translation.
     constexpr int buttonLeft = 347;
     constexpr int buttonWidth = 230;
@@ -44,4 +50,28 @@ TAdministrationPage::TAdministrationPage(QWidget* sheet) {
     BtnLoadConfigHistory =
         page::Button(GBSystemRescue, "BtnLoadConfigHistory",
                      QStringLiteral("Choose From The Configuration File List"), {left, 164, width, 25});
+
+    connect(BtnChangePasswd, &QPushButton::clicked, this, [this] { BtnChangePasswdClick(); });
+    connect(BtnFactoryDefault, &QPushButton::clicked, this, [this] { BtnFactoryDefaultClick(); });
+}
+
+void TAdministrationPage::BtnChangePasswdClick() {
+    if (PasswdFrm != nullptr)
+        services_.UserDialogs().ShowModal(*PasswdFrm);
+}
+
+void TAdministrationPage::BtnFactoryDefaultClick() {
+    RouterChange change;
+    change.confirmation = services_.Texts().MSGResetConfirm;
+    // The router resets on its own: no commit follows.
+    change.commands = {[](CommandSender& sender) { return sender.SendRouterCommand(CmdFactoryReset); }};
+    change.commit = false;
+    // Only a reset that went out changes what the program shows.
+    change.whenSent = [this] {
+        ResetToFactoryDefaults(services_.Model());
+        if (ShowFactoryDefaults)
+            ShowFactoryDefaults();
+    };
+    change.doneMessage = services_.Texts().MSGResetDone;
+    RunChange(services_, change);
 }

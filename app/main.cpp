@@ -1,8 +1,14 @@
+#include "admin/AdministrationPage.h"
+#include "admin/AuthorizationUnit.h"
+#include "admin/PasswdUnit.h"
 #include "app/FontRule.h"
 #include "app/MainUnit.h"
+#include "app/MainWindowServices.h"
 #include "app/WaitUnit.h"
 #include "help/HelpWindowSet.h"
 #include "monitor/RouterConnection.h"
+#include "pages/MainPages.h"
+#include "platform/Dialogs.h"
 #include "platform/NetworkManagerDhcp.h"
 
 #include <QApplication>
@@ -46,6 +52,10 @@ int Run(QApplication& app) {
 
     // Dialogs, in this order: ParentalControlFrm, MACAccessControlFrm, PasswdFrm, ConfigHistoryFrm,
     // CheckFirmwareFrm, GamingEditFrm, AuthorizationFrm, then WaitFrm, then UpgradeFirmwareOngoingFrm.
+    TPasswdFrm passwdFrm(*mainFrm.Services, &mainFrm);
+    mainFrm.Pages->Administration().PasswdFrm = &passwdFrm;
+    TAuthorizationFrm authorizationFrm(mainFrm);
+    mainFrm.links.ShowPasswordGate = [&authorizationFrm] { Dialogs::Instance().ShowModal(authorizationFrm); };
     TWaitFrm waitFrm(mainFrm);
     mainFrm.WaitFrm = &waitFrm;
 
