@@ -1,14 +1,6 @@
-#include "admin/AdministrationPage.h"
-#include "admin/AuthorizationUnit.h"
-#include "admin/PasswdUnit.h"
 #include "app/FontRule.h"
-#include "app/MainUnit.h"
-#include "app/MainWindowServices.h"
-#include "app/WaitUnit.h"
-#include "help/HelpWindowSet.h"
-#include "monitor/RouterConnection.h"
-#include "pages/MainPages.h"
-#include "platform/Dialogs.h"
+#include "app/ProgramWindows.h"
+#include "firmware/FtpClient.h"
 #include "platform/NetworkManagerDhcp.h"
 
 #include <QApplication>
@@ -35,8 +27,9 @@ int Run(QApplication& app) {
     RegisterFontSubstitutes();
 
     // Every window is created once, main window first, and lives until the program ends.
-    TMainFrm mainFrm;
-    switch (mainFrm.FormCreate()) {
+    ProgramWindows windows;
+    TMainFrm& mainFrm = windows.MainFrm();
+    switch (windows.Start()) {
     case TMainFrm::StartResult::SecondCopy:
         return 0;
     case TMainFrm::StartResult::Failed:
@@ -47,22 +40,6 @@ int Run(QApplication& app) {
     }
     // The adapter probe renews the lease through NetworkManager where it runs the interface.
     RegisterNetworkManagerDhcp();
-    // The router link and the connection monitor; the first activation starts the start-up check.
-    RouterConnection routerConnection(mainFrm);
-
-    // Dialogs, in this order: ParentalControlFrm, MACAccessControlFrm, PasswdFrm, ConfigHistoryFrm,
-    // CheckFirmwareFrm, GamingEditFrm, AuthorizationFrm, then WaitFrm, then UpgradeFirmwareOngoingFrm.
-    TPasswdFrm passwdFrm(*mainFrm.Services, &mainFrm);
-    mainFrm.Pages->Administration().PasswdFrm = &passwdFrm;
-    TAuthorizationFrm authorizationFrm(mainFrm);
-    mainFrm.links.ShowPasswordGate = [&authorizationFrm] { Dialogs::Instance().ShowModal(authorizationFrm); };
-    TWaitFrm waitFrm(mainFrm);
-    mainFrm.WaitFrm = &waitFrm;
-
-    // The ten help windows, hidden, after the dialogs.
-    HelpWindowSet helpWindows(mainFrm);
-    mainFrm.links.ShowHelpWindow = [&helpWindows](HelpWindowId id) { helpWindows.Show(id); };
-    mainFrm.links.HideAllHelpWindows = [&helpWindows] { helpWindows.HideAll(); };
 
     QObject::connect(&mainFrm, &TMainFrm::ProgramEnded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     mainFrm.show();
@@ -74,6 +51,7 @@ int Run(QApplication& app) {
 } // namespace
 
 int main(int argc, char** argv) {
+    FtpClient::GlobalInit(); // the transfer library wants this before any thread exists
     qInstallMessageHandler(StartupFailureOnly);
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false); // closing the window hides it to the tray

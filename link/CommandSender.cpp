@@ -6,7 +6,8 @@
 
 namespace {
 
-// Codes that change the router; only the administrator host may send them.
+// Codes that change the router; only the administrator host may send them. The firmware
+// announce and upload replace the router's firmware, so they count too.
 bool ChangesRouter(CommandCode code) {
     switch (code) {
     case CmdSetWireless:
@@ -20,6 +21,8 @@ bool ChangesRouter(CommandCode code) {
     case CmdSetReservedAddresses:
     case CmdCommit:
     case CmdFactoryReset:
+    case CmdFirmwareAnnounce:
+    case CmdFirmwareUpload:
         return true;
     default:
         return false;

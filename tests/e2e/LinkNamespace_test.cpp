@@ -5,6 +5,7 @@
 #include "link/ReceivePacketUnit.h"
 #include "link/ReplyApply.h"
 #include "link/UdpTransport.h"
+#include "support/Spawn.h"
 
 #include <gtest/gtest.h>
 
@@ -20,11 +21,8 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <sched.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 using namespace std::chrono_literals;
 using namespace std::string_literals;
@@ -64,19 +62,9 @@ std::string Octets(const char* dotted, bool reversed) {
 bool RunIp(const std::vector<std::string>& arguments) {
     std::vector<std::string> command{"ip"};
     command.insert(command.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : command)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t child = -1;
-    const int spawned = posix_spawnp(&child, "ip", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t child = SpawnQuiet(command, 1);
     int status = -1;
-    return spawned == 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-           WEXITSTATUS(status) == 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // Two namespaces joined by a veth pair, removed again when the object goes.

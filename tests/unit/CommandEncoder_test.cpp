@@ -400,8 +400,11 @@ TEST(CommandSender, OnlyTheAdministratorMayChangeTheRouter) {
         model->settings.DMZAddr = "1";
         RecordingSink sink;
         CommandSender sender(*model, sink);
-        for (CommandCode code : {CmdSetParentalURLs, CmdSetPassword, CmdSetBasicSettings,
-                                 CmdSetReservedAddresses, CmdCommit, CmdFactoryReset})
+        bool uploadStarted = false;
+        sender.SetFirmwareUploadStarter([&] { return uploadStarted = true; });
+        for (CommandCode code :
+             {CmdSetParentalURLs, CmdSetPassword, CmdSetBasicSettings, CmdSetReservedAddresses, CmdCommit,
+              CmdFactoryReset, CmdFirmwareAnnounce, CmdFirmwareUpload})
             EXPECT_EQ(sender.SendRouterCommand(code), SendStatus::NotAdministrator) << int(code);
         EXPECT_EQ(sender.SendRouterCommand(WirelessPage()), SendStatus::NotAdministrator);
         EXPECT_EQ(sender.SendRouterCommand(RemoteAccessPageValues{}), SendStatus::NotAdministrator);
@@ -410,6 +413,7 @@ TEST(CommandSender, OnlyTheAdministratorMayChangeTheRouter) {
                   SendStatus::NotAdministrator);
         EXPECT_EQ(sender.SendRouterCommand(ParentalPageValues{}), SendStatus::NotAdministrator);
         EXPECT_TRUE(sink.sent.empty());
+        EXPECT_FALSE(uploadStarted);
         EXPECT_EQ(model->settings.DMZAddr, "1");
 
         EXPECT_EQ(sender.SendRouterCommand(CmdQueryStatus), SendStatus::Sent); // looking is allowed

@@ -32,6 +32,12 @@ Signals, taken in the main loop in order of arrival:
                          uploads of this run are kept, the fault options apply again
   The snapshot's "runtime" section says what they did: "silent", "state_reads" (SIGHUPs taken) and
   "state_read_error" (why the last one kept the state; "" when it was read).
+Firmware faults:
+  --announce-refused     answer every firmware announce with '0'
+  --upload-verdict V     answer the upload command with V (one character) whatever came, or "none" for
+                         no answer at all
+  --upload-port-closed   do not listen on the upload port: connections are refused
+  --version-after-upgrade TEXT  the firmware text the status reply carries after an accepted upload
 SIGTERM or SIGINT ends it cleanly.
 """
 
@@ -70,6 +76,12 @@ def code_arg(text):
     return value
 
 
+def verdict_arg(text):
+    if text != "none" and len(text) != 1:
+        raise argparse.ArgumentTypeError(f"one character or none: {text}")
+    return text
+
+
 def code_count_arg(text):
     code, _, count = text.partition(":")
     return code_arg(code), int(count) if count else None
@@ -94,6 +106,10 @@ def parse_args(argv):
     p.add_argument("--malformed", type=code_arg, action="append", default=[])
     p.add_argument("--truncate", type=code_count_arg, action="append", default=[])
     p.add_argument("--foreign-token", type=code_arg, action="append", default=[])
+    p.add_argument("--announce-refused", action="store_true")
+    p.add_argument("--upload-verdict", type=verdict_arg)
+    p.add_argument("--upload-port-closed", action="store_true")
+    p.add_argument("--version-after-upgrade")
     args = p.parse_args(argv)
     for code, count in args.drop:
         if count is None:
@@ -184,10 +200,12 @@ class Router:
         self.control = multicast_socket("0.0.0.0", args.lan_ip, join=True)
         self.discover_socket = (multicast_socket(args.wrong_source, args.wrong_source, join=False)
                                 if args.wrong_source else self.control)
-        self.firmware_listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-        self.firmware_listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-        self.firmware_listener.bind((args.lan_ip, wire.FIRMWARE_UPLOAD_PORT))
-        self.firmware_listener.listen(2)
+        self.firmware_listener = None
+        if not args.upload_port_closed:
+            self.firmware_listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+            self.firmware_listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+            self.firmware_listener.bind((args.lan_ip, wire.FIRMWARE_UPLOAD_PORT))
+            self.firmware_listener.listen(2)
         self.signal_reader = self.signal_writer = None
         self.save()
 
@@ -317,7 +335,7 @@ class Router:
             size = wire.Reader(payload).number()
         except wire.Truncated:
             size = 0
-        accepted = 0 < size <= MAX_IMAGE
+        accepted = 0 < size <= MAX_IMAGE and not self.args.announce_refused
         self.state["firmware"]["announced"] = size
         self.drop_upload()
         if accepted:
@@ -359,9 +377,13 @@ class Router:
         if upload.verdict() == "1" and self.args.firmware_out:
             with open(self.args.firmware_out, "wb") as f:
                 f.write(upload.image)
+        verdict = self.args.upload_verdict or upload.verdict()
+        if verdict == "1" and self.args.version_after_upgrade:
+            self.state["status"]["FirmwareVersion"] = self.args.version_after_upgrade
         self.state["firmware"]["uploads"].append(upload.record())
         self.save()
-        self.reply(wire.FIRMWARE_UPLOAD, replies.one_char(upload.verdict()))
+        if verdict != "none":
+            self.reply(wire.FIRMWARE_UPLOAD, replies.one_char(verdict))
         self.drop_upload()
 
     # --- signals ---
@@ -419,7 +441,7 @@ class Router:
             with open(self.args.ready, "w", encoding="ascii") as f:
                 f.write(f"{os.getpid()}\n")
         while not self.stopping:
-            readers = [self.control, self.firmware_listener]
+            readers = [self.control] + ([self.firmware_listener] if self.firmware_listener else [])
             if self.signal_reader:
                 readers.append(self.signal_reader)
             if self.upload and self.upload.connection:
@@ -436,7 +458,7 @@ class Router:
             if self.control in ready:
                 data, source = self.control.recvfrom(wire.MAX_DATAGRAM + 1)
                 self.handle_datagram(data, source)
-            if self.firmware_listener in ready:
+            if self.firmware_listener and self.firmware_listener in ready:
                 self.accept_firmware_connection()
             if self.upload and self.upload.connection and self.upload.connection in ready:
                 self.read_firmware_connection()
@@ -446,7 +468,7 @@ class Router:
 
     def close(self):
         self.drop_upload()
-        for s in {self.control, self.discover_socket, self.firmware_listener}:
+        for s in {self.control, self.discover_socket, self.firmware_listener} - {None}:
             s.close()
         if self.signal_reader:
             signal.set_wakeup_fd(-1)

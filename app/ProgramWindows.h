@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/MainUnit.h"
+
+#include <memory>
+
+class HelpWindowSet;
+class RouterConnection;
+class TAuthorizationFrm;
+class TPasswdFrm;
+class TWaitFrm;
+
+// Every window of the program, created once in a fixed order and living until the program ends:
+// the main window first, its router connection, then the dialogs, then the ten help windows. The
+// program entry and the end-to-end page runner build the program through this one class.
+class ProgramWindows {
+public:
+    explicit ProgramWindows(TMainFrm::Platform platform = {});
+    ~ProgramWindows();
+    ProgramWindows(const ProgramWindows&) = delete;
+    ProgramWindows& operator=(const ProgramWindows&) = delete;
+
+    // The main window's start-up; on Running the connection, dialogs and help windows exist.
+    TMainFrm::StartResult Start();
+
+    TMainFrm& MainFrm() { return mainFrm_; }
+    RouterConnection& Connection() { return *connection_; }
+    TPasswdFrm& PasswdFrm() { return *passwdFrm_; }
+    TAuthorizationFrm& AuthorizationFrm() { return *authorizationFrm_; }
+    TWaitFrm& WaitFrm() { return *waitFrm_; }
+    HelpWindowSet& HelpWindows() { return *helpWindows_; }
+
+private:
+    TMainFrm mainFrm_;
+    std::unique_ptr<RouterConnection> connection_;
+    std::unique_ptr<TPasswdFrm> passwdFrm_;
+    std::unique_ptr<TAuthorizationFrm> authorizationFrm_;
+    std::unique_ptr<TWaitFrm> waitFrm_;
+    std::unique_ptr<HelpWindowSet> helpWindows_;
+};

@@ -1,0 +1,195 @@
+#!/usr/bin/python3
+"""Changing the router from the Wireless Settings and Remote Access pages, end to end: the whole
+program in "pc" driven like a user (argv[1] is tests/e2e/PageRunner), the test router in "rt".
+One test LAN per case, cases side by side."""
+
+import os
+import subprocess
+import sys
+import threading
+import time
+
+sys.dont_write_bytecode = True  # keep the source tree free of caches
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "router"))
+
+import commands  # noqa: E402
+import datagramlog  # noqa: E402
+import pagerunner  # noqa: E402
+import testlan  # noqa: E402
+import wire  # noqa: E402
+
+RUNNER = sys.argv[1] if len(sys.argv) > 1 else ""
+CHANGES = set(commands.DECODERS) | {wire.COMMIT, wire.FACTORY_RESET}
+REFRESH_FAIL = "The router cannot be reached. Please check your connection and try again."
+PORT_REFUSED = "Invalid port number. Please enter a number from 1 to 65535."
+
+
+def sets(lan, after=0):
+    """The set, commit and reset commands the router received, from entry `after` on."""
+    entries = datagramlog.read(lan.log_path)[after:]
+    return [e for e in entries if e.kind == "cmd" and e.code in CHANGES]
+
+
+def log_length(lan):
+    return len(datagramlog.read(lan.log_path))
+
+
+def apply_and_wait(program, button):
+    program.answer("ok")
+    program.do(f"click {button}")
+    program.wait_event("closed", "WaitFrm")
+
+
+def wireless_apply(lan):
+    lan.start_router()
+    with pagerunner.PageRunner(lan, RUNNER) as program:
+        assert program.wait_checked() == "none"
+        program.do("page 1")
+        mark = log_length(lan)
+        program.do("set EditSSID Attic", "choose CBChannelNo 10", "tick CBEnableWirelessSecurity 1",
+                   "choose CBEncryptionPolicy 1", "set EditWPAKey correct horse", "choose CBWPAEncryption 1",
+                   "set EditWPARekey 60")
+        apply_and_wait(program, "BtnWirelessApply")
+        sent = sets(lan, mark)
+        assert [e.code for e in sent] == [wire.SET_WIRELESS, wire.COMMIT], sent
+        fields = datagramlog.fields(sent[0])
+        assert (fields["SSID"], fields["ChannelNo"], fields["WirelessSecurity"]) == ("Attic", 11, 4), fields
+        assert (fields["WPA_PSK"], fields["WPA_Rekey"]) == ("correct horse", 60), fields
+        assert lan.state()["wireless"]["SSID"] == "Attic"
+        # A new check run shows what the router holds, not what the page last had.
+        program.do("set EditSSID not-applied", "click BtnStartDiagnostics")
+        wait_for_value(program, "EditSSID", "Attic")
+        assert program.get("CBChannelNo") == "10"
+
+
+def wait_for_value(program, name, value, seconds=60):
+    deadline = time.monotonic() + seconds
+    while program.get(name) != value:
+        assert time.monotonic() < deadline, f"{name} never became {value!r}"
+        time.sleep(0.5)
+
+
+def wep_ascii_key(lan):
+    lan.start_router()
+    with pagerunner.PageRunner(lan, RUNNER) as program:
+        assert program.wait_checked() == "none"
+        program.do("page 1")
+        mark = log_length(lan)
+        program.do("tick CBEnableWirelessSecurity 1", "choose CBEncryptionPolicy 0", "choose CBKeyFormat 1",
+                   "choose CBKeyLengthASCII 0", "set EditKey1 abcde", "choose CBKeyNo 0")
+        apply_and_wait(program, "BtnWirelessApply")
+        sent = sets(lan, mark)
+        assert [e.code for e in sent] == [wire.SET_WIRELESS, wire.COMMIT], sent
+        fields = datagramlog.fields(sent[0])
+        assert (fields["WEPKeyKind"], fields["WEPKeyLength"]) == (1, 10), fields
+        assert fields["WEPKeys"][0] == "6162636465", fields
+
+
+def remote_access(lan):
+    lan.start_router()
+    with pagerunner.PageRunner(lan, RUNNER) as program:
+        assert program.wait_checked() == "none"
+        program.do("page 4")
+        mark = log_length(lan)
+        program.do("tick CBAllowRemote 1", "set EditRemoteIP0 203", "set EditRemoteIP1 0", "set EditRemoteIP2 113",
+                   "set EditRemoteIP3 9", "set EditRemoteAccessPort 8443")
+        apply_and_wait(program, "BtnRemoteAccessApply")
+        sent = sets(lan, mark)
+        assert [e.code for e in sent] == [wire.SET_REMOTE_ACCESS, wire.COMMIT], sent
+        fields = datagramlog.fields(sent[0])
+        assert (fields["RemoteAccess"], fields["RemoteIP"], fields["RemotePort"]) == (True, "203.0.113.9", 8443)
+        assert fields["UPnP"] is True, "the router's UPnP setting rides along unchanged"
+
+        mark = log_length(lan)
+        program.do("set EditRemoteAccessPort 70000", "click BtnRemoteAccessApply")
+        box = program.wait_event("box")
+        assert box[2] == PORT_REFUSED, box
+        assert sets(lan, mark) == []
+
+
+def send_fails(lan):
+    lan.start_router()
+    with pagerunner.PageRunner(lan, RUNNER) as program:
+        assert program.wait_checked() == "none"
+        program.do("page 1")
+        mark = log_length(lan)
+        subprocess.run(["ip", "-n", lan.env["PC_NS"], "link", "set", "dev", lan.env["PC_IF"], "down"], check=True)
+        program.answer("ok")
+        program.do("set EditSSID Attic", "click BtnWirelessApply")
+        box = program.wait_event("box", timeout=30)
+        assert box[2] != REFRESH_FAIL, "the confirmation comes first"
+        box = program.wait_event("box", timeout=30)
+        assert box[2] == REFRESH_FAIL, box
+        assert not program.seen("modal", "WaitFrm"), "no wait after a failed send"
+        assert [e.code for e in sets(lan, mark)] == [], "no set command and no commit reached the router"
+        assert program.get("EditSSID") == "Skylantern", "the page shows the router's values again"
+
+
+def router_lost_during_confirmation(lan):
+    lan.start_router()
+    with pagerunner.PageRunner(lan, RUNNER) as program:
+        assert program.wait_checked() == "none"
+        program.do("page 1")
+        mark = log_length(lan)
+        program.answer("hold")
+        program.do("set EditSSID Attic", "click BtnWirelessApply")
+        program.wait_event("box-open")
+        lan.silence(True)
+        box = program.wait_event("box", timeout=90)
+        assert box[3] == "closed", box
+        assert program.seen("lost")
+        assert [e.code for e in sets(lan, mark)] == [], "nothing is sent for a box the router-lost path closed"
+        assert program.get("EditSSID") == ""
+
+
+def not_administrator(lan):
+    lan.start_router("--admin-other", "192.0.2.250")
+    with pagerunner.PageRunner(lan, RUNNER) as program:
+        assert program.wait_checked() == "not-admin"
+        mark = log_length(lan)
+        for button in ("BtnWirelessApply", "BtnRemoteAccessApply"):
+            assert program.try_do(f"click {button}") == "error disabled"
+        assert [e.code for e in sets(lan, mark)] == []
+
+
+CASES = [
+    ("wireless apply and a new check", wireless_apply),
+    ("ASCII WEP key", wep_ascii_key),
+    ("remote access", remote_access),
+    ("a send that fails", send_fails),
+    ("router lost while the confirmation is open", router_lost_during_confirmation),
+    ("not the administrator", not_administrator),
+]
+
+
+def test():
+    if not os.access(RUNNER, os.X_OK):
+        raise testlan.Skip(f"runner not built: {RUNNER!r}")
+    if os.geteuid() != 0:
+        raise testlan.Skip("network namespaces need root")
+    failures = []
+    lock = threading.Lock()
+
+    def run_case(name, check):
+        try:
+            with testlan.TestLan() as lan:
+                check(lan)
+            lan.assert_gone()
+            outcome = f"ok   {name}"
+        except Exception as e:  # noqa: BLE001 - every case reports, whatever went wrong
+            outcome = f"FAIL {name}: {e}"
+            failures.append(name)
+        with lock:
+            print(outcome, flush=True)
+
+    threads = [threading.Thread(target=run_case, args=case) for case in CASES]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    assert not failures, f"failed cases: {failures}"
+
+
+if __name__ == "__main__":
+    testlan.main(test)
