@@ -163,7 +163,8 @@ CASES = [
 ]
 
 
-def test():
+def test(cases=CASES):
+    """Runs every case on a test LAN of its own, side by side."""
     if not os.access(RUNNER, os.X_OK):
         raise testlan.Skip(f"runner not built: {RUNNER!r}")
     if os.geteuid() != 0:
@@ -183,7 +184,7 @@ def test():
         with lock:
             print(outcome, flush=True)
 
-    threads = [threading.Thread(target=run_case, args=case) for case in CASES]
+    threads = [threading.Thread(target=run_case, args=case) for case in cases]
     for thread in threads:
         thread.start()
     for thread in threads:
