@@ -1,6 +1,7 @@
 #include "admin/AuthorizationUnit.h"
 
 #include "admin/PasswordRules.h"
+#include "app/DesktopPlacement.h"
 #include "app/MainUnit.h"
 #include "app/PageControl.h"
 #include "app/TabTable.h"
@@ -10,11 +11,9 @@
 #include "platform/Dialogs.h"
 
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 
 namespace {
@@ -81,11 +80,7 @@ void TAuthorizationFrm::FormCreate() {
 void TAuthorizationFrm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous()) {
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect frame(QPoint(), size());
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
+        CentreOnDesktop(*this);
         FormShow();
     }
 }

@@ -2,6 +2,7 @@
 
 #include "admin/PasswordRules.h"
 #include "app/ChangeSequence.h"
+#include "app/DesktopPlacement.h"
 #include "app/PageServices.h"
 #include "app/TextLoader.h"
 #include "link/SettingsModel.h"
@@ -12,12 +13,10 @@
 #include "text/MessageCatalogue.h"
 
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QScreen>
 #include <QShowEvent>
 
 #include <optional>
@@ -120,11 +119,7 @@ void TPasswdFrm::FormCreate() {
 void TPasswdFrm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous()) {
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect frame(QPoint(), size());
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
+        CentreOnDesktop(*this);
         FormShow();
     }
 }
