@@ -31,26 +31,29 @@ TAuthorizationFrm::TAuthorizationFrm(TMainFrm& mainFrm, std::function<void()> ex
     setObjectName(QStringLiteral("AuthorizationFrm"));
     setWindowTitle(QStringLiteral("Authorization"));
     setModal(true);
-    setFixedSize(TMainFrm::Scaled(361), TMainFrm::Scaled(169));
+    // Taller than the first layout: the two notes take two lines in several languages.
+    setFixedSize(TMainFrm::Scaled(361), TMainFrm::Scaled(185));
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFrameShape(QFrame::StyledPanel);
-    Panel1->setGeometry(8, 8, 345, 153);
+    Panel1->setGeometry(8, 8, 345, 169);
     LblAuthorization =
         page::Label(Panel1, "LblAuthorization",
                     QStringLiteral("Please enter the password to view/modify the detailed settings."),
-                    {16, 16, 313, 17}, Qt::AlignCenter);
+                    {16, 8, 313, 34}, Qt::AlignCenter);
     LblAuthorization2 =
-        page::Label(Panel1, "LblAuthorization2", QString(), {16, 40, 313, 17}, Qt::AlignCenter);
-    LblPasswd = page::Label(Panel1, "LblPasswd", QStringLiteral("Password:"), {8, 75, 121, 17},
+        page::Label(Panel1, "LblAuthorization2", QString(), {16, 44, 313, 34}, Qt::AlignCenter);
+    for (QLabel* note : {LblAuthorization, LblAuthorization2})
+        note->setWordWrap(true);
+    LblPasswd = page::Label(Panel1, "LblPasswd", QStringLiteral("Password:"), {8, 91, 121, 17},
                             Qt::AlignRight | Qt::AlignVCenter);
-    EditPasswd = page::Edit(Panel1, "EditPasswd", {144, 72, 121, 21});
+    EditPasswd = page::Edit(Panel1, "EditPasswd", {144, 88, 121, 21});
     EditPasswd->setEchoMode(QLineEdit::Password);
     BtnAuthorizationSubmit =
-        page::Button(Panel1, "BtnAuthorizationSubmit", QStringLiteral("Submit"), {48, 112, 113, 25});
+        page::Button(Panel1, "BtnAuthorizationSubmit", QStringLiteral("Submit"), {48, 128, 113, 25});
     BtnAuthorizationSubmitCancel =
-        page::Button(Panel1, "BtnAuthorizationSubmitCancel", QStringLiteral("Cancel"), {184, 112, 113, 25});
+        page::Button(Panel1, "BtnAuthorizationSubmitCancel", QStringLiteral("Cancel"), {184, 128, 113, 25});
     // Enter in the password box submits once, through the box alone: no default button.
     for (QPushButton* button : {BtnAuthorizationSubmit, BtnAuthorizationSubmitCancel})
         button->setAutoDefault(false);

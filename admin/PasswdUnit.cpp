@@ -44,39 +44,40 @@ TPasswdFrm::TPasswdFrm(PageServices& services, QWidget* parent)
     setObjectName(QStringLiteral("PasswdFrm"));
     setWindowTitle(QStringLiteral("Password Settings"));
     setModal(true);
-    setFixedSize(321, 361);
+    // Wider than the first layout, so the hint notes fit in every language.
+    setFixedSize(345, 361);
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFrameShape(QFrame::StyledPanel);
-    Panel1->setGeometry(8, 8, 305, 345);
+    Panel1->setGeometry(8, 8, 329, 345);
     LblOriginalPassword =
-        page::Label(Panel1, "LblOriginalPassword", QStringLiteral("Original Password:"), {8, 24, 160, 17});
+        page::Label(Panel1, "LblOriginalPassword", QStringLiteral("Original Password:"), {4, 24, 170, 17});
     EditOriginalPasswd = MaskedEdit(Panel1, "EditOriginalPasswd", {176, 21, 120, 21});
-    LblNewPassword = page::Label(Panel1, "LblNewPassword", QStringLiteral("New Password:"), {8, 56, 160, 17});
+    LblNewPassword = page::Label(Panel1, "LblNewPassword", QStringLiteral("New Password:"), {4, 56, 170, 17});
     EditNewPasswd = MaskedEdit(Panel1, "EditNewPasswd", {176, 53, 120, 21});
     LblConfirmPassword =
-        page::Label(Panel1, "LblConfirmPassword", QStringLiteral("Confirm Password:"), {8, 88, 160, 17});
+        page::Label(Panel1, "LblConfirmPassword", QStringLiteral("Confirm Password:"), {4, 88, 170, 17});
     EditConfirmPasswd = MaskedEdit(Panel1, "EditConfirmPasswd", {176, 85, 120, 21});
     LblPasswordFormatTitle =
-        page::Label(Panel1, "LblPasswordFormatTitle", QStringLiteral("Password Format:"), {8, 120, 160, 17});
+        page::Label(Panel1, "LblPasswordFormatTitle", QStringLiteral("Password Format:"), {4, 120, 170, 17});
     LblPasswordFormat0 =
         page::Label(Panel1, "LblPasswordFormat0", QStringLiteral("Any combination of up to 16"),
-                    {8, 144, 289, 17}, Qt::AlignCenter);
+                    {8, 144, 313, 17}, Qt::AlignCenter);
     LblPasswordFormat1 =
         page::Label(Panel1, "LblPasswordFormat1", QStringLiteral("ASCII characters is allowed."),
-                    {8, 160, 289, 17}, Qt::AlignCenter);
+                    {8, 160, 313, 17}, Qt::AlignCenter);
     LblPasswordHint =
-        page::Label(Panel1, "LblPasswordHint", QStringLiteral("Password Hint Message:"), {8, 200, 289, 17});
+        page::Label(Panel1, "LblPasswordHint", QStringLiteral("Password Hint Message:"), {8, 200, 313, 17});
     EditPasswdHint =
-        page::Edit(Panel1, "EditPasswdHint", {8, 224, 289, 21}, static_cast<int>(password::MaxHintBytes));
+        page::Edit(Panel1, "EditPasswdHint", {8, 224, 313, 21}, static_cast<int>(password::MaxHintBytes));
     LblHint0 =
         page::Label(Panel1, "LblHint0", QStringLiteral("You can write down a hint message to help remind"),
-                    {8, 256, 289, 17});
+                    {8, 256, 313, 17});
     LblHint1 = page::Label(Panel1, "LblHint1", QStringLiteral("you of the password. 40 characters maximum."),
-                           {8, 272, 289, 17});
-    BtnPasswdSubmit = page::Button(Panel1, "BtnPasswdSubmit", QStringLiteral("Submit"), {48, 304, 99, 25});
-    BtnPasswdCancel = page::Button(Panel1, "BtnPasswdCancel", QStringLiteral("Cancel"), {168, 304, 97, 25});
+                           {8, 272, 313, 17});
+    BtnPasswdSubmit = page::Button(Panel1, "BtnPasswdSubmit", QStringLiteral("Submit"), {60, 304, 99, 25});
+    BtnPasswdCancel = page::Button(Panel1, "BtnPasswdCancel", QStringLiteral("Cancel"), {180, 304, 97, 25});
     // The current password is compared with whatever the router holds; the new one and the hint
     // are what the router's fields can carry.
     for (QLineEdit* edit : {EditNewPasswd, EditConfirmPasswd, EditPasswdHint})

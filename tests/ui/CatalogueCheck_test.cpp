@@ -18,8 +18,7 @@
 
 namespace {
 
-const std::string kShippedCatalogue =
-    std::string(MW_SOURCE_DIR "/resources/VorpSL4700Meshwright.ini");
+const std::string kShippedCatalogue = std::string(MW_SOURCE_DIR "/resources/VorpSL4700Meshwright.ini");
 
 const std::vector<std::string> kAllSections(catalogue_section::kAll.begin(), catalogue_section::kAll.end());
 

@@ -209,8 +209,8 @@ TEST_F(ShellTest, CloseMessageIsIgnoredUntilTheFullWindowAndFromOtherTexts) {
 
 TEST_F(ShellTest, TrayRightClickAndDoubleClickRules) {
     StartToFullWindow();
-    auto* runMark =
-        mainFrm->TabSheet(PageIndex::Diagnostics)->findChild<QPushButton*>(QStringLiteral("BtnDiagnosticsClear"));
+    auto* runMark = mainFrm->TabSheet(PageIndex::Diagnostics)
+                        ->findChild<QPushButton*>(QStringLiteral("BtnDiagnosticsClear"));
     ASSERT_NE(runMark, nullptr);
 
     enum class Opens { ErrorBox, Nothing, Window, Gate };
@@ -341,7 +341,8 @@ TEST_F(ShellTest, TrayMenuItemsLeaveTheTabsOfTheTable) {
 
 TEST_F(ShellTest, PageChangeHidesHelpWindowsAndCoversTheDiagnosticsResults) {
     StartToFullWindow();
-    auto* cover = mainFrm->TabSheet(PageIndex::Diagnostics)->findChild<QWidget*>(QStringLiteral("PanelCover"));
+    auto* cover =
+        mainFrm->TabSheet(PageIndex::Diagnostics)->findChild<QWidget*>(QStringLiteral("PanelCover"));
     ASSERT_NE(cover, nullptr);
     mainFrm->Authorized = 1;
     mainFrm->MenuItemNetworkOverviewClick();

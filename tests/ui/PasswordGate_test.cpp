@@ -1,8 +1,12 @@
 // The password gate: what passes, the misses and the exit on the third, Enter, Esc and the tabs
-// after a login.
+// after a login; the gate's and the password dialog's captions in every language.
 #include "admin/AuthorizationUnit.h"
+#include "admin/PasswdUnit.h"
+#include "app/FontRule.h"
 #include "app/MainUnit.h"
 #include "app/PageControl.h"
+#include "ui/support/CaptionFit.h"
+#include "ui/support/FakePageServices.h"
 #include "ui/support/KeyCatalogue.h"
 #include "ui/support/ScriptedDialogs.h"
 #include "ui/support/ShellTestEnvironment.h"
@@ -190,5 +194,46 @@ TEST_F(PasswordGate, TheTrayOpensTheGateAndLeavesItAloneWhileItIsUp) {
     mainFrm->RouterSettings1Click();
     EXPECT_EQ(shows, 2);
 }
+
+} // namespace
+
+// ---- the gate and the password dialog in every language of the shipped catalogue ----
+
+namespace {
+
+class AdministrationDialogTexts : public ::testing::TestWithParam<LanguageId> {};
+
+TEST_P(AdministrationDialogTexts, EveryCaptionShowsWhole) {
+    ShellTestEnvironment environment;
+    RegisterFontSubstitutes();
+    SetUITextCataloguePathForTesting(MW_SOURCE_DIR "/resources/VorpSL4700Meshwright.ini");
+    SetSystemLanguageIdForTesting(GetParam());
+    FakeTray* tray = nullptr;
+    auto mainFrm = environment.MakeMainFrm(tray);
+    RouterModel model;
+    MessageCatalogue texts;
+    FakePageServices services(model, texts);
+    TAuthorizationFrm gate(*mainFrm, [] {});
+    TPasswdFrm passwd(services, nullptr);
+
+    std::vector<std::string> cutOff;
+    for (QDialog* dialog : std::initializer_list<QDialog*>{&gate, &passwd}) {
+        dialog->show();
+        EXPECT_FALSE(dialog->windowTitle().isEmpty());
+        for (const QWidget* control : dialog->findChildren<QWidget*>()) {
+            const bool captioned = qobject_cast<const QLabel*>(control) != nullptr ||
+                                   qobject_cast<const QPushButton*>(control) != nullptr;
+            if (!captioned)
+                continue;
+            if (const auto why = CaptionCutOff(*control))
+                cutOff.push_back(control->objectName().toStdString() + " (" + *why + ")");
+        }
+        dialog->hide();
+    }
+    EXPECT_TRUE(cutOff.empty()) << ::testing::PrintToString(cutOff);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, AdministrationDialogTexts,
+                         ::testing::Values(1033, 1031, 1036, 3082, 1040, 1053, 1041, 1042, 2052, 1028));
 
 } // namespace

@@ -4,7 +4,6 @@
 #include "platform/SystemLanguage.h"
 
 #include <QAction>
-#include <unistd.h>
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
@@ -13,6 +12,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <gmock/gmock.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
