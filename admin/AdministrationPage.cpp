@@ -8,25 +8,32 @@
 #include "platform/Dialogs.h"
 #include "text/MessageCatalogue.h"
 
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 
 TAdministrationPage::TAdministrationPage(QWidget* sheet, PageServices& services) : services_(services) {
-    // The captions on the left, the buttons on the right, wide enough for the longest translation.
-    constexpr int buttonLeft = 347;
+    // The router password and firmware rows sit on a borderless panel: the mouse crossing it on its
+    // way from the help button restores that button. Captions on the left, buttons on the right,
+    // wide enough for the longest translation.
+    constexpr int buttonLeft = 339;
     constexpr int buttonWidth = 230;
+    Panel12 = new QFrame(sheet);
+    Panel12->setObjectName(QStringLiteral("Panel12"));
+    Panel12->setFrameShape(QFrame::NoFrame);
+    Panel12->setGeometry(8, 42, 569, 80);
     LblChangePasswd = page::Label(
-        sheet, "LblChangePasswd",
-        QStringLiteral("Click the button on the right to change the router password."), {16, 44, 319, 36});
+        Panel12, "LblChangePasswd",
+        QStringLiteral("Click the button on the right to change the router password."), {8, 2, 319, 36});
     LblChangePasswd->setWordWrap(true);
-    BtnChangePasswd = page::Button(sheet, "BtnChangePasswd", QStringLiteral("Change The Router Password"),
-                                   {buttonLeft, 50, buttonWidth, 25});
+    BtnChangePasswd = page::Button(Panel12, "BtnChangePasswd", QStringLiteral("Change The Router Password"),
+                                   {buttonLeft, 8, buttonWidth, 25});
     LblFWVerTitle =
-        page::Label(sheet, "LblFWVerTitle", QStringLiteral("Firmware Version: "), {16, 92, 156, 17});
-    LblFirmwareVersion = page::Label(sheet, "LblFirmwareVersion", QString(), {176, 92, 160, 17});
-    BtnFWUpgrade = page::Button(sheet, "BtnFWUpgrade", QStringLiteral("Upgrade To New Firmware"),
-                                {buttonLeft, 88, buttonWidth, 25});
+        page::Label(Panel12, "LblFWVerTitle", QStringLiteral("Firmware Version: "), {8, 50, 156, 17});
+    LblFirmwareVersion = page::Label(Panel12, "LblFirmwareVersion", QString(), {168, 50, 160, 17});
+    BtnFWUpgrade = page::Button(Panel12, "BtnFWUpgrade", QStringLiteral("Upgrade To New Firmware"),
+                                {buttonLeft, 46, buttonWidth, 25});
 
     constexpr int groupWidth = 569;
     GBSystemRescue =

@@ -6,6 +6,7 @@
 
 class PageServices;
 class TPasswdFrm;
+class QFrame;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -27,6 +28,7 @@ public:
     // Puts the other pages into their factory default state (set by MainPages).
     std::function<void()> ShowFactoryDefaults;
 
+    QFrame* Panel12;
     QLabel* LblChangePasswd;
     QPushButton* BtnChangePasswd;
     QLabel* LblFWVerTitle;

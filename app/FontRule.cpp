@@ -24,9 +24,15 @@ namespace {
 constexpr int kComboPointSizeLowDpi = 10;
 constexpr int kComboPointSizeHighDpi = 8;
 
-// Installed faces that stand in for the layout faces of the desktop the program was drawn on.
-constexpr std::array kLayoutFaces = {"MS Sans Serif", "Small Fonts"};
-constexpr const char* kStandInFace = "DejaVu Sans";
+// The layouts were drawn for these faces of another desktop. Liberation Sans has the widths of
+// Arial, close to those of the MS Sans Serif family, so the drawn layouts fit; DejaVu Sans, much
+// wider, is only the last resort.
+constexpr std::array kLayoutFaces = {"MS Sans Serif", "Microsoft Sans Serif", "Small Fonts", "Arial"};
+const QStringList& StandInFaces() {
+    static const QStringList faces = {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                                      QStringLiteral("DejaVu Sans")};
+    return faces;
+}
 
 // Classes that take the entry's face and size. The match is on the exact dynamic type so that
 // subclasses (QCheckBox, QRadioButton, our own derived widgets, also those without Q_OBJECT whose
@@ -100,9 +106,7 @@ void UIFontTable::Reset() {
 
 void RegisterFontSubstitutes() {
     for (const char* face : kLayoutFaces) {
-        if (QFont::substitutes(face).isEmpty()) {
-            QFont::insertSubstitution(face, kStandInFace);
-        }
+        QFont::insertSubstitutions(QString::fromLatin1(face), StandInFaces());
     }
 }
 

@@ -52,7 +52,7 @@ void ApplyJapaneseFonts(QWidget& window, int pixelsPerInch);
 int ScreenPixelsPerInch();
 void SetPixelsPerInchForTesting(std::optional<int> pixelsPerInch);
 
-// Maps the layout faces that Linux does not have ("MS Sans Serif", "Small Fonts") to installed
-// ones. Idempotent; ApplyJapaneseFonts calls it, and start-up should call it before building
-// windows.
+// Maps the layout faces that Linux does not have ("MS Sans Serif", "Microsoft Sans Serif", "Small
+// Fonts", "Arial") to installed faces of close metrics (Liberation Sans). Idempotent;
+// ApplyJapaneseFonts calls it, and start-up should call it before building windows.
 void RegisterFontSubstitutes();

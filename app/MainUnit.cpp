@@ -136,6 +136,8 @@ QFrame* Panel(QWidget* parent, const char* name, QRect place) {
 QTimer* Timer(QObject* parent, const char* name, int intervalMs) {
     auto* timer = new QTimer(parent);
     timer->setObjectName(QString::fromLatin1(name));
+    // The waits are counted in these intervals: a coarse timer could fire up to 5 % early.
+    timer->setTimerType(Qt::PreciseTimer);
     timer->setInterval(intervalMs);
     return timer;
 }
@@ -186,7 +188,6 @@ TMainFrm::TMainFrm(Platform platform)
     connect(PageControl1, &PageControl::Changed, this, &TMainFrm::PageControl1Change);
 
     About = new AboutPage(*TabSheet(PageIndex::About), *this, supportRegistry_, SupportKeyPresent);
-    BuildImageButtons();
 
     PopupMenuTrayIcon = new QMenu(this);
     PopupMenuTrayIcon->setObjectName(QStringLiteral("PopupMenuTrayIcon"));
@@ -224,6 +225,8 @@ TMainFrm::TMainFrm(Platform platform)
         *Services);
     Diagnostics = new TDiagnosticsPage(TabSheet(PageIndex::Diagnostics), Model, &TMainFrm::Scaled);
     Panels = new FailurePanels(PanelInternetFail, PanelRouterFail, PanelNotAdmin);
+    // After the pages, so that the image buttons lie above every control of their page.
+    BuildImageButtons();
     AttachPageRestorers();
 
     LoadTexts();
@@ -321,11 +324,11 @@ TMainFrm::StartResult TMainFrm::FormCreate() {
 
     // 2. Start-up size.
     setFixedSize(Scaled(kStartupSize.width()), Scaled(kStartupSize.height()));
-    // 3. Flags; the reply guards start armed.
+    // 3. Flags; the reply guards start disarmed: a reply counts only once its query was sent.
     Authorized = 0;
     ModalBusyFlag = 0;
     ExitRequested = 0;
-    Model.link.ReplyGuard.fill(GuardArmed);
+    Model.link.ReplyGuard = DisarmedGuards();
     // 4. Support key.
     SupportKeyPresent = supportRegistry_.KeyPresent() ? 1 : 0;
     About->ApplySupportKey();
@@ -415,7 +418,13 @@ void TMainFrm::SetTrayIcon(TrayMode mode, int image, const QString& tip) {
     if (mode == TrayMode::Modify && !tray_->Shown()) {
         return;
     }
-    tray_->Show(QIcon(NetworkImage(image)), tip.left(kTrayTipCharacters));
+    const QString shownTip = tip.left(kTrayTipCharacters);
+    if (tray_->Shown() && image == trayImage_ && shownTip == trayTip_) {
+        return;
+    }
+    trayImage_ = image;
+    trayTip_ = shownTip;
+    tray_->Show(QIcon(NetworkImage(image)), shownTip);
 }
 
 void TMainFrm::RemoveTrayIcon() {

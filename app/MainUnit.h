@@ -39,7 +39,7 @@ class TWaitFrm;
 // The main window: the program's home for the whole run. It owns the router model, the state
 // flags, the timers, the tray icon and the page control; the pages build their own controls on
 // its tab sheets. Closing it only hides it to the notification area; the program ends through
-// the tray menu's Exit, the end of the session (SIGTERM, SIGHUP) or the private close message.
+// the tray menu's Exit, the end of the session (SIGTERM, SIGHUP, SIGINT) or the private close message.
 class TMainFrm : public QWidget {
     Q_OBJECT
 public:
@@ -60,7 +60,7 @@ public:
         std::unique_ptr<Tray> tray;         // nullptr: the desktop's notification area
         SupportRegistry supportRegistry{};  // the support key file
         std::string runtimeFolder;          // lock and socket folder; empty: the user's own
-        bool catchSessionEndSignals = true; // SIGTERM and SIGHUP end the program
+        bool catchSessionEndSignals = true; // SIGTERM, SIGHUP and SIGINT end the program
     };
 
     enum class StartResult { Running, SecondCopy, Failed };
@@ -80,7 +80,8 @@ public:
     void FormClose();
 
     // Notification-area icon: image of ImageListNetwork and tip (cut to 127 characters). Modify
-    // changes an icon in place and does nothing while none is shown.
+    // changes an icon in place and does nothing while none is shown. An icon shown already with
+    // the same image and tip is left alone: nothing is painted and the desktop is not told.
     void SetTrayIcon(TrayMode mode, int image, const QString& tip);
     void RemoveTrayIcon();
     void ShutdownNetworking();
@@ -201,6 +202,8 @@ private:
     void JoinWorkers();
 
     std::unique_ptr<Tray> tray_;
+    int trayImage_ = -1; // what the tray shows while tray_->Shown()
+    QString trayTip_;
     SupportRegistry supportRegistry_;
     std::string runtimeFolder_;
     bool catchSessionEndSignals_;

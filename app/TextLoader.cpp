@@ -109,7 +109,11 @@ std::optional<std::string> LoadWindowTexts(QWidget& window,
     if (!section) {
         return std::nullopt;
     }
-    const IniFile catalogue = OpenUITextCatalogue();
+    if (options.rereadCatalogue) {
+        ReloadUITextCatalogue();
+    }
+    const std::shared_ptr<const IniFile> opened = OpenUITextCatalogue();
+    const IniFile& catalogue = *opened;
     if (*section == catalogue_section::kJapanese) {
         if (options.readJapaneseFontFace) {
             UIFontTable::Instance().SetFace0(catalogue.ReadString(*section, kJapaneseFontKey));

@@ -59,6 +59,9 @@ struct TextLoadOptions {
     // The main window's loader: in the "Japanese" section, copy the "_Font" text into face 0 of
     // the font table before the fonts are applied.
     bool readJapaneseFontFace = false;
+    // Read the catalogue file again rather than the copy read once for the whole run (a reload
+    // that asks for the file's current texts). Nothing is read where no section is chosen.
+    bool rereadCatalogue = false;
 };
 
 // The catalogue section for this system under rule, or nullopt when nothing is to be read.

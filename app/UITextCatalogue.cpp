@@ -5,6 +5,11 @@ std::optional<std::string>& PathOverride() {
     static std::optional<std::string> path;
     return path;
 }
+
+std::shared_ptr<const IniFile>& Cached() {
+    static std::shared_ptr<const IniFile> catalogue;
+    return catalogue;
+}
 } // namespace
 
 std::string UITextCataloguePath() {
@@ -14,8 +19,16 @@ std::string UITextCataloguePath() {
 
 void SetUITextCataloguePathForTesting(std::optional<std::string> path) {
     PathOverride() = std::move(path);
+    Cached().reset();
 }
 
-IniFile OpenUITextCatalogue() {
-    return IniFile(UITextCataloguePath());
+std::shared_ptr<const IniFile> OpenUITextCatalogue() {
+    if (!Cached()) {
+        ReloadUITextCatalogue();
+    }
+    return Cached();
+}
+
+void ReloadUITextCatalogue() {
+    Cached() = std::make_shared<const IniFile>(UITextCataloguePath());
 }

@@ -2,6 +2,7 @@
 
 #include "app/IniFile.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,4 +19,8 @@ inline constexpr std::string_view kJapaneseFontKey = "_Font";
 std::string UITextCataloguePath();
 void SetUITextCataloguePathForTesting(std::optional<std::string> path);
 
-IniFile OpenUITextCatalogue();
+// The catalogue as read the first time any window asked for it: the file is parsed once per
+// process, so a change to it takes effect at the next start. Called on the user-interface thread.
+std::shared_ptr<const IniFile> OpenUITextCatalogue();
+// Reads the file again for the windows that reload their texts on request.
+void ReloadUITextCatalogue();

@@ -2,8 +2,10 @@
 #include "app/ProgramWindows.h"
 #include "firmware/FtpClient.h"
 #include "platform/NetworkManagerDhcp.h"
+#include "resources/Artwork.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,14 +13,47 @@
 
 namespace {
 
+// A platform plugin says why it could not start in a note of its own; Qt's fatal message after it
+// is generic advice about plugins. The first such note is kept to name the real cause.
+struct PlatformNote {
+    bool collecting = true; // until the application object stands
+    QString category;
+    QString text;
+};
+PlatformNote& FirstPlatformNote() {
+    static PlatformNote note;
+    return note;
+}
+
+// The one line for a fatal message: the plugin's own reason when it gave one.
+QString StartupFailureLine(const QString& fatal) {
+    const PlatformNote& note = FirstPlatformNote();
+    if (note.text.isEmpty()) {
+        return fatal.section(QLatin1Char('\n'), 0, 0).trimmed();
+    }
+    if (note.category == QLatin1String("qt.qpa.plugin")) {
+        return note.text; // no such plugin: the display was never tried
+    }
+    QString line = QStringLiteral("cannot open the display: ") + note.text;
+    if (note.category == QLatin1String("qt.qpa.xcb") && qEnvironmentVariableIsEmpty("DISPLAY")) {
+        line += QStringLiteral(" (DISPLAY is not set)");
+    }
+    return line;
+}
+
 // Nothing but a start-up failure goes to stderr: Qt's own notes are dropped, and a fatal one (no
 // display, no platform plugin) ends the program with one line and a non-zero status.
-void StartupFailureOnly(QtMsgType type, const QMessageLogContext&, const QString& message) {
+void StartupFailureOnly(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type != QtFatalMsg) {
+        const QLatin1String category(context.category != nullptr ? context.category : "");
+        PlatformNote& note = FirstPlatformNote();
+        if (note.collecting && note.text.isEmpty() && category.startsWith(QLatin1String("qt.qpa"))) {
+            note.category = category;
+            note.text = message.simplified();
+        }
         return;
     }
-    const QString firstLine = message.section(QLatin1Char('\n'), 0, 0).trimmed();
-    std::fprintf(stderr, "meshwright: %s\n", firstLine.toLocal8Bit().constData());
+    std::fprintf(stderr, "meshwright: %s\n", StartupFailureLine(message).toLocal8Bit().constData());
     std::fflush(stderr);
     std::_Exit(1);
 }
@@ -54,6 +89,10 @@ int main(int argc, char** argv) {
     FtpClient::GlobalInit(); // the transfer library wants this before any thread exists
     qInstallMessageHandler(StartupFailureOnly);
     QApplication app(argc, argv);
+    FirstPlatformNote().collecting = false;
+    // The desktop entry and its icon, installed as "meshwright", stand for the program's windows.
+    QGuiApplication::setDesktopFileName(QStringLiteral("meshwright"));
+    QApplication::setWindowIcon(QIcon(ProductPicture(QSize(64, 64))));
     app.setQuitOnLastWindowClosed(false); // closing the window hides it to the tray
     try {
         return Run(app);

@@ -93,6 +93,10 @@ void HelpWindow::BuildLabels() {
 }
 
 void HelpWindow::FormCreate() {
+    LoadTexts(false);
+}
+
+void HelpWindow::LoadTexts(bool rereadCatalogue) {
     TextTable texts;
     for (std::size_t i = 0; i < table_.labels.size(); ++i) {
         if (table_.labels[i].Loaded()) {
@@ -100,7 +104,8 @@ void HelpWindow::FormCreate() {
                        [label = labels_[i]](const QString& text) { label->setText(text); });
         }
     }
-    const std::optional<std::string> section = LoadWindowTexts(*this, texts, {SectionRule::HelpWindow});
+    const std::optional<std::string> section = LoadWindowTexts(
+        *this, texts, {.sectionRule = SectionRule::HelpWindow, .rereadCatalogue = rereadCatalogue});
     if (section) {
         ApplySectionWidths(*section);
     }
@@ -113,7 +118,7 @@ void HelpWindow::FormCreate() {
 }
 
 void HelpWindow::FormDblClick() {
-    FormCreate();
+    LoadTexts(true); // the reload shows an edited catalogue at once
 }
 
 void HelpWindow::ApplySectionWidths(const std::string& section) {

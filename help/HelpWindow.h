@@ -37,6 +37,7 @@ protected:
 
 private:
     void BuildLabels();
+    void LoadTexts(bool rereadCatalogue);
     void ApplySectionWidths(const std::string& section);
     // Sizes the self-sizing labels to their texts in their fonts, then the content to its labels.
     void FitToTexts();

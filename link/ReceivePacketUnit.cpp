@@ -3,7 +3,10 @@
 #include "link/Protocol.h"
 
 #include <chrono>
-#include <thread>
+
+namespace {
+constexpr int kWaitWithoutEventMs = 100;
+} // namespace
 
 ReplyChannel::ReplyChannel(Poster poster, Handler handler)
     : poster_(std::move(poster)), shared_(std::make_shared<Shared>(Shared{std::move(handler)})) {}
@@ -43,14 +46,17 @@ void TReceivePacket::Execute() {
     if (!source)
         return; // nothing to listen on: end rather than spin
 
+    // The receive blocks until a datagram comes or Terminate() wakes it: at rest the thread does
+    // not run at all. Only when the system gave no terminate event does it look up now and then.
+    const int waitMs = TerminateEvent() >= 0 ? -1 : kWaitWithoutEventMs;
     ReceivedDatagram datagram;
     while (!Terminated()) {
-        switch (source->Receive(datagram, protocol::MaxDatagramSize, PollIntervalMs)) {
+        switch (source->Receive(datagram, protocol::MaxDatagramSize, waitMs, TerminateEvent())) {
         case ReceiveStatus::TimedOut:
+        case ReceiveStatus::Woken:
             break;
         case ReceiveStatus::Failed:
-            // A socket that fails at once would otherwise turn this loop without pause.
-            std::this_thread::sleep_for(std::chrono::milliseconds(PollIntervalMs));
+            SleepUnlessTerminated(std::chrono::milliseconds(FailurePauseMs));
             break;
         case ReceiveStatus::Datagram:
             if (datagram.truncated)

@@ -18,7 +18,9 @@
 class DatagramSource {
 public:
     virtual ~DatagramSource() = default;
-    virtual ReceiveStatus Receive(ReceivedDatagram& out, std::size_t maxSize, int timeoutMs) = 0;
+    // Waits up to timeoutMs (-1: with no limit) for one datagram; ends with Woken as soon as
+    // wakeFd (when not -1) turns readable.
+    virtual ReceiveStatus Receive(ReceivedDatagram& out, std::size_t maxSize, int timeoutMs, int wakeFd) = 0;
 };
 
 class ReplyChannel {
@@ -53,8 +55,9 @@ class TReceivePacket : public WorkerThread {
 public:
     using SourceFactory = std::function<std::unique_ptr<DatagramSource>()>;
 
-    // Longest wait in one receive, and so the longest a terminate request waits to be seen.
-    static constexpr int PollIntervalMs = 100;
+    // The pause after a receive that failed, so that a broken socket does not turn the loop
+    // without rest; a terminate request still ends it at once.
+    static constexpr int FailurePauseMs = 100;
 
     // Created on the user-interface thread; the source is opened on the listener thread when it
     // starts. Start() it to listen.

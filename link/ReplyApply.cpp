@@ -192,6 +192,12 @@ ApplyOutcome ApplyReply(const DecodedReply& reply, NetworkAddress source, Router
                         FirmwareHandshake& handshake, ReplyEffects& effects) {
     if (!IsRouter(source, model))
         return ApplyOutcome::NotFromRouter;
+    // The LanIP that discovery found is the router's identity for the run. A status reply naming
+    // another would move the router away from the host that answers; it is dropped before its guard,
+    // so the router's own answer still counts. A router that really moved is found again by a new run.
+    if (const auto* status = std::get_if<StatusReplyFields>(&reply.fields);
+        status && ToNetworkAddress(status->LanIP) != source)
+        return ApplyOutcome::Malformed;
     if (std::uint8_t* guard = model.link.guardOf(reply.code)) {
         if (*guard == GuardParsed)
             return ApplyOutcome::AlreadyParsed;

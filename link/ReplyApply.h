@@ -25,6 +25,7 @@ public:
 enum class ApplyOutcome {
     Applied,
     NotFromRouter, // the source is not the router's LanIP
+    Malformed,     // a status reply that names another LanIP than its sender's
     AlreadyParsed, // a guarded reply whose guard is set
     NotWaitedFor,  // a firmware hand-shake reply that no step of ours waits for
 };

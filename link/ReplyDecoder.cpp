@@ -12,7 +12,6 @@ namespace {
 template <typename Field> constexpr std::size_t MaxOf = Field::MaxLength;
 constexpr std::size_t MaxListLength = ListText::MaxLength;
 constexpr std::size_t MaxWEPKeyLength = MaxOf<decltype(RouterSettingsImage::WEPKey1)>;
-constexpr std::size_t MaxDMZAddrLength = MaxOf<decltype(RouterSettingsImage::DMZAddr)>;
 
 // Sequential reader over the fields of one datagram. The first read that does not fit marks the
 // reader failed; later reads then return empty values, and the caller checks ok() once at the end.
@@ -29,6 +28,9 @@ public:
         return bytes_[position_++];
     }
 
+    // A byte of an optional tail: 0 when the datagram has ended before it.
+    std::uint8_t tailByte() { return atEnd() ? 0 : byte(); }
+
     std::uint8_t peek(std::size_t ahead = 0) const {
         return position_ + ahead < bytes_.size() ? bytes_[position_ + ahead] : 0;
     }
@@ -41,12 +43,10 @@ public:
         return text;
     }
 
-    // One length byte, then that many characters; refused when longer than maxLength.
+    // One length byte, then that many characters, cut at maxLength.
     std::string countedString(std::size_t maxLength) {
         const std::size_t length = byte();
-        if (length > maxLength)
-            fail();
-        return raw(length);
+        return cut(raw(length), maxLength);
     }
 
     // The single byte '0' stands for the empty text; anything else is a counted string.
@@ -58,9 +58,13 @@ public:
         return countedString(maxLength);
     }
 
-    // A counted string holding a decimal number, with an optional minus sign.
-    std::int32_t countedNumber() {
-        const std::string text = countedString(11);
+    // A counted string holding a decimal number, with an optional minus sign; the empty text
+    // reads as 0 where `emptyIsZero`.
+    std::int32_t countedNumber(bool emptyIsZero = false) {
+        const std::size_t length = byte();
+        const std::string text = raw(length);
+        if (emptyIsZero && text.empty())
+            return 0;
         std::int32_t value = 0;
         const char* first = text.data();
         const char* last = text.data() + text.size();
@@ -70,12 +74,18 @@ public:
         return ok_ ? value : 0;
     }
 
-    // A counted number N, then N characters; N is bounded by the field and by the bytes left.
+    // A counted number N, then N characters (bounded by the bytes left), cut at maxLength.
     std::string sizedText(std::size_t maxLength) {
         const std::int32_t length = countedNumber();
-        if (length < 0 || static_cast<std::size_t>(length) > maxLength)
+        if (length < 0)
             fail();
-        return ok_ ? raw(static_cast<std::size_t>(length)) : std::string{};
+        return ok_ ? cut(raw(static_cast<std::size_t>(length)), maxLength) : std::string{};
+    }
+
+    static std::string cut(std::string text, std::size_t maxLength) {
+        if (text.size() > maxLength)
+            text.resize(maxLength);
+        return text;
     }
 
     // Four octets, last octet first on the wire.
@@ -151,7 +161,7 @@ StatusReplyFields ReadStatus(FieldReader& in) {
     f.SSID = in.countedString(MaxOf<decltype(RouterSettingsImage::SSID)>);
     f.WirelessSecurity = in.byte();
     f.FirmwareVersion = in.countedString(MaxOf<decltype(RouterSettingsImage::FirmwareVersion)>);
-    in.byte(); // not used, but part of the reply
+    in.tailByte(); // not used, and some routers leave it out
     return f;
 }
 
@@ -159,11 +169,11 @@ ClientsReplyFields ReadClients(FieldReader& in) {
     ClientsReplyFields f;
     if (in.byte() == '1')
         f.clientList = in.countedString(255);
-    // The reservation lists follow only behind a client list.
+    // The reservation lists follow only behind a client list, and may be left out.
     if (f.clientList && !f.clientList->empty()) {
-        if (in.byte() == '1')
+        if (in.tailByte() == '1')
             f.reservedMACs = in.sizedText(MaxListLength);
-        if (in.byte() == '1')
+        if (in.tailByte() == '1')
             f.reservedIPs = in.sizedText(MaxListLength);
     }
     return f;
@@ -177,16 +187,14 @@ WirelessReplyFields ReadWireless(FieldReader& in) {
     f.d11g_mode = in.byte();
     f.WirelessSecurity = in.byte();
     f.WPA_PSK = in.countedString(MaxOf<decltype(RouterSettingsImage::WPA_PSK)>);
-    f.rekey = in.countedNumber();
+    f.rekey = in.countedNumber(/*emptyIsZero=*/true); // 0 keeps the stored interval
     f.keyLength = in.byte();
     if (f.keyLength == 0)
         return f;
-    if (f.keyLength > MaxWEPKeyLength)
-        in.fail();
     f.keyKind = in.byte();
     f.defaultKey = in.byte();
     for (std::string& key : f.keys)
-        key = in.raw(f.keyLength);
+        key = FieldReader::cut(in.raw(f.keyLength), MaxWEPKeyLength);
     return f;
 }
 
@@ -204,10 +212,10 @@ MACAccessReplyFields ReadMACAccess(FieldReader& in) {
     MACAccessReplyFields f;
     f.MACAccessControl = in.byte();
     const std::int32_t length = in.countedNumber();
-    if (length < 0 || static_cast<std::size_t>(length) > MaxListLength)
+    if (length < 0)
         in.fail();
     else if (length > 0)
-        f.macList = in.raw(static_cast<std::size_t>(length));
+        f.macList = FieldReader::cut(in.raw(static_cast<std::size_t>(length)), MaxListLength);
     return f;
 }
 
@@ -217,10 +225,6 @@ PortForwardingReplyFields ReadPortForwarding(FieldReader& in) {
         f.list = in.sizedText(MaxListLength);
     f.dmz = in.byte() == '1';
     f.dmzHost = in.countedString(255);
-    // Only the last octet is kept; one that does not fit DMZAddr makes the reply unusable.
-    const std::size_t dot = f.dmzHost.rfind('.');
-    if (dot != std::string::npos && f.dmzHost.size() - dot - 1 > MaxDMZAddrLength)
-        in.fail();
     return f;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
 // Reads one reply datagram into typed fields without touching the model. Every read is
-// bounds-checked; a datagram that is short, oversized, carries a text longer than the field it
-// goes to, or a number that is not one, is not a reply at all (nullopt): it is dropped whole.
+// bounds-checked; a datagram that is short, oversized, or carries a number that is not one, is not
+// a reply at all (nullopt): it is dropped whole. Routers differ slightly, and such replies are kept:
+// a text longer than the field it goes to is cut at the field's width, and a missing optional tail
+// (the status reply's unused last byte, the clients reply's reservation lists, an empty rekey
+// text) reads as empty.
 
 #include "link/Protocol.h"
 #include "link/SettingsModel.h"

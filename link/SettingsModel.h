@@ -206,10 +206,12 @@ inline void MarkFree(ParentalRule& rule) {
     rule.IP[0] = 0;
 }
 
-// Order of LinkState::ReplyGuard and LinkState::ReplyReceivedFlag.
-constexpr std::array<std::uint8_t, 8> GuardedReplyCodes{
-    ReplyClients,      ReplyWireless,       ReplyStatus,          ReplyMACAccess,
-    ReplyRemoteAccess, ReplyPortForwarding, ReplyParentalControl, ReplyParentalURLs};
+// Order of LinkState::ReplyGuard and LinkState::ReplyReceivedFlag. The Internet status is guarded
+// too, so that one arriving before its query cannot stand in for the answer and keep it from being
+// asked.
+constexpr std::array<std::uint8_t, 9> GuardedReplyCodes{
+    ReplyClients,        ReplyWireless,        ReplyStatus,       ReplyMACAccess, ReplyRemoteAccess,
+    ReplyPortForwarding, ReplyParentalControl, ReplyParentalURLs, ReplyInternet};
 constexpr std::array<std::uint8_t, 10> FlaggedReplyCodes{
     ReplyStatus,       ReplyClients,        ReplyWireless,     ReplyMACAccess, ReplyParentalControl,
     ReplyParentalURLs, ReplyPortForwarding, ReplyRemoteAccess, ReplyInternet,  ReplyReservedAddresses};
@@ -218,8 +220,17 @@ constexpr std::array<std::uint8_t, 10> FlaggedReplyCodes{
 std::optional<std::size_t> GuardIndex(std::uint8_t code);
 std::optional<std::size_t> FlagIndex(std::uint8_t code);
 
-constexpr std::uint8_t GuardArmed = 0;  // the next reply of that code is parsed
-constexpr std::uint8_t GuardParsed = 1; // a reply has been parsed since the query was sent
+constexpr std::uint8_t GuardArmed = 0; // the next reply of that code is parsed
+// A reply has been parsed since the query was sent, or the query has not been sent yet: a reply
+// counts only as the answer to a query of ours, so the guards start, and each check run starts, here.
+constexpr std::uint8_t GuardParsed = 1;
+
+using ReplyGuards = std::array<std::uint8_t, GuardedReplyCodes.size()>;
+constexpr ReplyGuards DisarmedGuards() {
+    ReplyGuards guards{};
+    guards.fill(GuardParsed);
+    return guards;
+}
 
 struct LinkState {
     NetworkAddress HostIP = 0;     // this PC's address where the router answered
@@ -228,7 +239,7 @@ struct LinkState {
     std::uint8_t InternetUp = 0;
     std::uint8_t LinkProblem = 0;
     std::int32_t ClientCount = 0;
-    std::array<std::uint8_t, GuardedReplyCodes.size()> ReplyGuard{};
+    ReplyGuards ReplyGuard = DisarmedGuards();
     std::array<std::uint8_t, FlaggedReplyCodes.size()> ReplyReceivedFlag{};
     std::int32_t FirmwareImageSize = 0;
 

@@ -11,8 +11,8 @@ class MulticastReplySource : public DatagramSource {
 public:
     explicit MulticastReplySource(std::unique_ptr<UdpMulticastSocket> socket) : socket_(std::move(socket)) {}
 
-    ReceiveStatus Receive(ReceivedDatagram& out, std::size_t maxSize, int timeoutMs) override {
-        return socket_->Receive(out, maxSize, timeoutMs);
+    ReceiveStatus Receive(ReceivedDatagram& out, std::size_t maxSize, int timeoutMs, int wakeFd) override {
+        return socket_->Receive(out, maxSize, timeoutMs, wakeFd);
     }
 
 private:

@@ -55,6 +55,7 @@ void CheckChain::BtnStartDiagnosticsClick() {
     AllRepliesReceived = 0;
     ReceiveThreadStarted = 0;
     ResetReplyFlags();
+    link.ReplyGuard = DisarmedGuards(); // what arrives before this run's queries is not an answer
     link.InternetUp = 0;
 
     for (MonitorTimer timer :

@@ -78,6 +78,7 @@ ConnectionMonitor::ConnectionMonitor(TMainFrm& mainFrm, MainPages* pages, Worker
       poll_(context_, chain_, rule_) {
     listenerSettleTimer_->setObjectName(QStringLiteral("ListenerSettleTimer"));
     listenerSettleTimer_->setSingleShot(true);
+    listenerSettleTimer_->setTimerType(Qt::PreciseTimer); // the settle wait is at least its second
 
     connect(frm_.InternetConnectivityCheckingTimer, &QTimer::timeout, this,
             [this] { chain_.InternetConnectivityCheckingTimerTimer(); });
@@ -261,6 +262,10 @@ void ConnectionMonitor::SetRootImage(int image) {
     auto* tree = Find<QTreeWidget>("TreeViewNetwork");
     QTreeWidgetItem* root = tree != nullptr ? tree->topLevelItem(0) : nullptr;
     if (root == nullptr) {
+        return;
+    }
+    // The poll sets the same image every few seconds: unchanged, it is neither painted nor redrawn.
+    if (root->data(0, TNetworkOverviewPage::ImageIndexRole) == QVariant(image) && !root->icon(0).isNull()) {
         return;
     }
     root->setData(0, TNetworkOverviewPage::ImageIndexRole, image);

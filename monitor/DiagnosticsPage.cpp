@@ -37,6 +37,27 @@ QTreeWidget* HostList(QWidget* parent, const char* name, QRect place) {
     return list;
 }
 
+// PanelCover: shown, it hides the results beneath it and leaves the empty page in their place
+// (the page's own background, not a block of another colour). It paints nothing and lets the mouse
+// through, so the help button beside it stays whole and reacts everywhere.
+class ResultsCover final : public QFrame {
+public:
+    ResultsCover(QWidget* sheet, QWidget* results) : QFrame(sheet), results_(results) {
+        setObjectName(QStringLiteral("PanelCover"));
+        setGeometry(results->geometry());
+        setFrameShape(QFrame::NoFrame);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+    void setVisible(bool visible) override {
+        QFrame::setVisible(visible);
+        results_->setVisible(!visible);
+    }
+
+private:
+    QWidget* results_;
+};
+
 bool Present(const ClientRecord& client, int media) {
     return client.Media == media && client.Present == '1';
 }
@@ -72,12 +93,8 @@ TDiagnosticsPage::TDiagnosticsPage(QWidget* sheet, const RouterModel& model, std
     LVWirelessConnectivityResult =
         HostList(GroupBoxConnectionCheck, "LVWirelessConnectivityResult", {8, 168, 521, 74});
 
-    PanelCover = new QFrame(sheet);
-    PanelCover->setObjectName(QStringLiteral("PanelCover"));
-    PanelCover->setGeometry(groupPlace);
-    PanelCover->setFrameShape(QFrame::NoFrame);
-    PanelCover->setAutoFillBackground(true);
-    PanelCover->raise();
+    PanelCover = new ResultsCover(sheet, GroupBoxConnectionCheck);
+    PanelCover->show(); // the results stay covered until a run the user starts
 
     BtnStartDiagnostics =
         page::Button(sheet, "BtnStartDiagnostics", QStringLiteral("Start Diagnostics."), {416, 280, 137, 25});

@@ -6,6 +6,8 @@
 
 #include <netinet/in.h>
 
+#include <algorithm>
+
 namespace {
 
 // ReplyDiscover: token, code, operation mode, status, WanIP and LanIP each last octet first.
@@ -110,19 +112,44 @@ void TPending::Execute() {
 TPending::Discovery TPending::Discover(DiscoverySocket& socket, const NetworkAdapter& adapter,
                                        DiscoverAnswer& answer) {
     static const std::vector<std::uint8_t> discover = DiscoverDatagram();
+    const std::vector<std::uint32_t> lanRouters =
+        environment_.lanRouters ? environment_.lanRouters(adapter) : std::vector<std::uint32_t>{};
+    const auto isLanRouter = [&](const DiscoverAnswer& read) {
+        return std::find(lanRouters.begin(), lanRouters.end(), ToNetworkAddress(read.lanIP)) !=
+               lanRouters.end();
+    };
     for (int attempt = 0; attempt < AttemptsPerAdapter; ++attempt) {
         if (Terminated()) {
             return Discovery::Stopped;
         }
+        // What is waiting already was not sent for this attempt's question: a host that answers
+        // unprompted must not win the attempt before it begins.
+        for (int stale = 0; stale < MaxStaleDatagrams && socket.Receive(std::chrono::milliseconds(0));
+             ++stale) {
+        }
         socket.Send(discover); // a lost send is one silent attempt, as a lost answer is
-        // Anything that is not the router's answer is skipped; the attempt keeps its whole second.
+        // Anything that is not a router's answer is skipped; the attempt keeps its whole second.
+        // Without a gateway or DHCP server to prefer, the first answer cannot be bettered.
+        std::optional<DiscoverAnswer> first;
         const std::chrono::milliseconds end = environment_.now() + AttemptPeriod;
         for (std::chrono::milliseconds left = AttemptPeriod; left.count() > 0;
              left = end - environment_.now()) {
             const std::optional<DiscoveryDatagram> datagram = socket.Receive(left);
-            if (datagram && IsRouterAnswer(*datagram, adapter, answer)) {
+            DiscoverAnswer read;
+            if (!datagram || !IsRouterAnswer(*datagram, adapter, read)) {
+                continue;
+            }
+            if (lanRouters.empty() || isLanRouter(read)) {
+                answer = read;
                 return Discovery::Answered;
             }
+            if (!first) {
+                first = read;
+            }
+        }
+        if (first) {
+            answer = *first;
+            return Discovery::Answered;
         }
     }
     return Discovery::Silent;
@@ -143,13 +170,14 @@ bool TPending::IsRouterAnswer(const DiscoveryDatagram& datagram, const NetworkAd
 
 bool TPending::ConfirmRouter(const NetworkAdapter& adapter, const DiscoverAnswer& answer,
                              ProbeResult& result) {
-    // A ping success does not count during the start-up check or after a recorded link problem.
     const bool pingAnswered = environment_.ping(DottedAddress(answer.lanIP));
-    const bool pingCounts = pingAnswered && !conditions_.initialCheckRunning && !conditions_.linkProblem;
 
-    // The renewal is done whether or not the ping counted; it may give the adapter a new address.
-    const bool released = environment_.dhcp && environment_.dhcp->Release(adapter.name);
-    const bool renewed = released && environment_.dhcp->Renew(adapter.name);
+    // The renewal is done whether or not the ping answered; it may give the adapter a new address.
+    const bool mayCycle =
+        environment_.dhcp && !Terminated() &&
+        (!environment_.leaseCycles || environment_.leaseCycles->TryBegin(environment_.now()));
+    const bool released = mayCycle && environment_.dhcp->Release(adapter.name);
+    const bool renewed = released && environment_.dhcp->Renew(adapter.name, [this] { return Terminated(); });
     if (released) {
         if (const auto adapters = environment_.listAdapters()) {
             if (const std::optional<NetworkAdapter> now = FindAdapter(*adapters, adapter.index)) {
@@ -157,5 +185,11 @@ bool TPending::ConfirmRouter(const NetworkAdapter& adapter, const DiscoverAnswer
             }
         }
     }
+    // During the start-up check and after a recorded link problem the renewal is the proof that the
+    // way to the router works, and a ping alone does not count. Where the lease was not cycled (no
+    // DHCP layer can act on this interface, or it was cycled a short while ago) the address stands
+    // as it was, and the router's answer to the ping is the proof.
+    const bool pingCounts =
+        pingAnswered && (!released || (!conditions_.initialCheckRunning && !conditions_.linkProblem));
     return pingCounts || renewed;
 }

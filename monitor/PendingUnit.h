@@ -1,5 +1,6 @@
 #pragma once
 
+#include "monitor/LeaseCycleLimit.h"
 #include "platform/AdapterList.h"
 #include "platform/DhcpControl.h"
 #include "platform/WorkerThread.h"
@@ -36,7 +37,11 @@ struct ProbeEnvironment {
     // nullptr when a set-up step that must succeed failed; that ends the whole probe.
     std::function<std::unique_ptr<DiscoverySocket>(const NetworkAdapter&)> openSocket;
     std::function<bool(const std::string& dottedTarget)> ping;
+    // The adapter's default gateway and DHCP server (network form): among several hosts that
+    // answer discovery, the router is the one of these. Unset or empty: the first answer is taken.
+    std::function<std::vector<std::uint32_t>(const NetworkAdapter&)> lanRouters;
     std::unique_ptr<DhcpControl> dhcp;
+    std::shared_ptr<LeaseCycleLimit> leaseCycles;   // nullptr: the lease is cycled on every run
     std::function<std::chrono::milliseconds()> now; // a steady clock
 };
 
@@ -75,14 +80,20 @@ std::optional<DiscoverAnswer> ReadDiscoverAnswer(std::span<const std::uint8_t> d
 
 // The adapter probe: on each Ethernet adapter in turn it asks the control group for the router,
 // and on the first adapter that answers it pings the router and releases and renews the adapter's
-// DHCP lease. The result goes to `publish` once, from the probe's thread, unless the owner stopped
-// the probe first. The owner keeps the probe and joins it (Stop); a stop request is honoured between
-// discovery attempts, never between a DHCP release and its renewal.
+// DHCP lease (unless the lease was cycled a short while ago). An answer counts only when it comes
+// in after this attempt's discovery datagram; of several hosts that answer within the attempt, the
+// adapter's gateway or DHCP server is taken, else the first. The result goes to `publish` once,
+// from the probe's thread, unless the owner stopped the probe first. The owner keeps the probe and
+// joins it (Stop); a stop request is honoured between discovery attempts and ends the wait for the
+// renewed address, but never comes between a DHCP release and the start of its renewal.
 class TPending : public WorkerThread {
 public:
     static constexpr int MaxAdapters = 10;
     static constexpr int AttemptsPerAdapter = 5;
     static constexpr std::chrono::milliseconds AttemptPeriod{1000};
+    // Datagrams read and dropped before a send; a socket buffer holds fewer, and a flood cannot keep
+    // the probe from sending.
+    static constexpr int MaxStaleDatagrams = 512;
 
     TPending(std::uint64_t generation, ProbeConditions conditions, ProbeEnvironment environment,
              std::function<void(const ProbeResult&)> publish);
@@ -96,7 +107,8 @@ private:
     Discovery Discover(DiscoverySocket& socket, const NetworkAdapter& adapter, DiscoverAnswer& answer);
     bool IsRouterAnswer(const DiscoveryDatagram& datagram, const NetworkAdapter& adapter,
                         DiscoverAnswer& answer) const;
-    // Ping, then DHCP release and renewal on `adapter`; true when the adapter counts as found.
+    // Ping, then DHCP release and renewal on `adapter` when its lease may be cycled; true when the
+    // adapter counts as found.
     bool ConfirmRouter(const NetworkAdapter& adapter, const DiscoverAnswer& answer, ProbeResult& result);
 
     const std::uint64_t generation_;

@@ -4,6 +4,7 @@
 #include "link/UdpTransport.h"
 #include "platform/DhcpControlSelector.h"
 #include "platform/IcmpPing.h"
+#include "platform/LanRouters.h"
 #include "platform/UniqueFd.h"
 
 #include <cerrno>
@@ -117,7 +118,10 @@ ProbeEnvironment SystemProbeEnvironment() {
     environment.listAdapters = [] { return ReadAdapterList(); };
     environment.openSocket = OpenDiscoverySocket;
     environment.ping = [](const std::string& target) { return Ping_Server(target); };
+    environment.lanRouters = [](const NetworkAdapter& adapter) { return ReadLanRouters(adapter.name); };
     environment.dhcp = SystemDhcpControl();
+    static const auto leaseCycles = std::make_shared<LeaseCycleLimit>();
+    environment.leaseCycles = leaseCycles;
     environment.now = [] {
         return std::chrono::duration_cast<std::chrono::milliseconds>(
             std::chrono::steady_clock::now().time_since_epoch());

@@ -2,12 +2,18 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTreeWidget>
+
+#include <algorithm>
+#include <numeric>
 
 namespace page {
 
@@ -18,6 +24,82 @@ template <typename W> W* Place(W* widget, const char* name, QRect place) {
     widget->setGeometry(place);
     return widget;
 }
+
+// Keeps a report list's columns at their given widths at least, and wider where a title or a cell
+// needs more and the list has room: translated titles and full addresses are not cut while there is
+// space to show them. Fitted again whenever titles, rows, cells or the font change.
+class ColumnFitter final : public QObject {
+public:
+    ColumnFitter(QTreeWidget* list, std::vector<int> given)
+        : QObject(list), list_(list), given_(std::move(given)) {
+        // Queued: the list's model also signals while the list is being destroyed, when it must not
+        // be touched; a fit still pending then goes with this object.
+        const QAbstractItemModel* model = list->model();
+        const auto fit = [this] { Fit(); };
+        connect(model, &QAbstractItemModel::rowsInserted, this, fit, Qt::QueuedConnection);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, fit, Qt::QueuedConnection);
+        connect(model, &QAbstractItemModel::headerDataChanged, this, fit, Qt::QueuedConnection);
+        connect(model, &QAbstractItemModel::dataChanged, this, fit, Qt::QueuedConnection);
+        connect(model, &QAbstractItemModel::modelReset, this, fit, Qt::QueuedConnection);
+        list->installEventFilter(this);
+        Fit();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::Resize) {
+            Fit();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void Fit() {
+        const int count = static_cast<int>(given_.size());
+        std::vector<int> extra(given_.size());
+        for (int i = 0; i < count; ++i) {
+            const int needed = std::max(TitleWidth(i), CellsWidth(i));
+            extra[static_cast<std::size_t>(i)] = std::max(0, needed - given_[static_cast<std::size_t>(i)]);
+        }
+        // The room beside the given widths, the vertical scroll bar's place kept free; shared out so
+        // that a column needing little gets all it needs before the wider ones share the rest.
+        const int room =
+            list_->contentsRect().width() - list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        int spare = std::max(0, room - std::accumulate(given_.begin(), given_.end(), 0));
+        std::vector<int> order(given_.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::ranges::sort(order, {}, [&](int i) { return extra[static_cast<std::size_t>(i)]; });
+        int waiting = count;
+        for (const int i : order) {
+            const int share = std::min(extra[static_cast<std::size_t>(i)], spare / waiting--);
+            spare -= share;
+            list_->setColumnWidth(i, given_[static_cast<std::size_t>(i)] + share);
+        }
+    }
+
+    // The title's text between the header section's margins.
+    int TitleWidth(int column) const {
+        const QHeaderView* header = list_->header();
+        return header->fontMetrics().horizontalAdvance(list_->headerItem()->text(column)) +
+               2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    }
+
+    // The widest cell of the column as the list's delegate draws it.
+    int CellsWidth(int column) const {
+        QStyleOptionViewItem option;
+        option.initFrom(list_);
+        option.widget = list_;
+        int widest = 0;
+        for (int row = 0; row < list_->topLevelItemCount(); ++row) {
+            const QModelIndex index = list_->model()->index(row, column);
+            widest = std::max(widest, list_->itemDelegateForIndex(index)->sizeHint(option, index).width());
+        }
+        return widest;
+    }
+
+    QTreeWidget* list_;
+    std::vector<int> given_;
+};
 
 } // namespace
 
@@ -86,9 +168,11 @@ QTreeWidget* ReportList(QWidget* parent, const char* name, QRect place, const st
     }
     list->setColumnCount(static_cast<int>(columns.size()));
     list->setHeaderLabels(titles);
-    for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
-        list->setColumnWidth(i, columns[static_cast<size_t>(i)].width);
+    std::vector<int> widths;
+    for (const auto& column : columns) {
+        widths.push_back(column.width);
     }
+    new ColumnFitter(list, std::move(widths)); // owned by the list
     return list;
 }
 

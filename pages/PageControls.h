@@ -41,7 +41,9 @@ QComboBox* DropDownList(QWidget* parent, const char* name, QRect place, const QS
 QCheckBox* CheckBox(QWidget* parent, const char* name, const QString& text, QRect place);
 QPushButton* Button(QWidget* parent, const char* name, const QString& text, QRect place);
 QGroupBox* Group(QWidget* parent, const char* name, const QString& title, QRect place);
-// A report-style list: whole-row single selection, no column clicks, no in-place editing.
+// A report-style list: whole-row single selection, no column clicks, no in-place editing. Each
+// column is at least its given width, and wider where its title or a cell needs it and the list
+// has room.
 QTreeWidget* ReportList(QWidget* parent, const char* name, QRect place, const std::vector<Column>& columns);
 
 // Places of a rule list's buttons in one row from left to right: Add, Edit, Delete and Delete All

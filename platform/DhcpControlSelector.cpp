@@ -10,7 +10,9 @@ public:
         return dhclient_.ManagesInterface(interfaceName);
     }
     bool Release(const std::string& interfaceName) override { return dhclient_.Release(interfaceName); }
-    bool Renew(const std::string& interfaceName) override { return dhclient_.Renew(interfaceName); }
+    bool Renew(const std::string& interfaceName, const StopRequested& stopRequested) override {
+        return dhclient_.Renew(interfaceName, stopRequested);
+    }
 
 private:
     DhclientControl dhclient_;
@@ -49,7 +51,7 @@ bool ChoosingDhcpControl::Release(const std::string& interfaceName) {
     return true;
 }
 
-bool ChoosingDhcpControl::Renew(const std::string& interfaceName) {
+bool ChoosingDhcpControl::Renew(const std::string& interfaceName, const StopRequested& stopRequested) {
     DhcpBackend* manager = nullptr;
     if (const auto found = released_.find(interfaceName); found != released_.end()) {
         manager = found->second;
@@ -57,7 +59,7 @@ bool ChoosingDhcpControl::Renew(const std::string& interfaceName) {
     } else {
         manager = ManagerOf(interfaceName);
     }
-    return manager != nullptr && manager->Renew(interfaceName);
+    return manager != nullptr && manager->Renew(interfaceName, stopRequested);
 }
 
 void RegisterDhcpBackend(DhcpBackendFactory factory) {

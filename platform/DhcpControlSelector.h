@@ -25,7 +25,7 @@ public:
         : backends_(std::move(backends)) {}
 
     bool Release(const std::string& interfaceName) override;
-    bool Renew(const std::string& interfaceName) override;
+    bool Renew(const std::string& interfaceName, const StopRequested& stopRequested) override;
 
 private:
     DhcpBackend* ManagerOf(const std::string& interfaceName);

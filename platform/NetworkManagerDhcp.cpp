@@ -160,13 +160,14 @@ std::optional<QString> NetworkManagerDhcp::Activate(const QString& connection, c
 }
 
 template <typename Condition>
-bool NetworkManagerDhcp::WaitUntil(std::chrono::milliseconds limit, Condition condition) {
+bool NetworkManagerDhcp::WaitUntil(std::chrono::milliseconds limit, Condition condition,
+                                   const StopRequested& stopRequested) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;) {
         if (condition()) {
             return true;
         }
-        if (std::chrono::steady_clock::now() >= deadline) {
+        if (std::chrono::steady_clock::now() >= deadline || (stopRequested && stopRequested())) {
             return false;
         }
         std::this_thread::sleep_for(limits_.pollStep);
@@ -197,7 +198,7 @@ bool NetworkManagerDhcp::Release(const std::string& interfaceName) {
     return true;
 }
 
-bool NetworkManagerDhcp::Renew(const std::string& interfaceName) {
+bool NetworkManagerDhcp::Renew(const std::string& interfaceName, const StopRequested& stopRequested) {
     std::optional<QString> connection;
     if (const auto remembered = released_.find(interfaceName); remembered != released_.end()) {
         connection = remembered->second;
@@ -214,12 +215,15 @@ bool NetworkManagerDhcp::Renew(const std::string& interfaceName) {
         return false;
     }
     // Only this activation counts: not a state or an address left over from before it.
-    return WaitUntil(limits_.renew, [&] {
-        const std::optional<QVariant> active =
-            Property(*device, kDeviceInterface, QStringLiteral("ActiveConnection"));
-        return active && PathOf(*active) == *activation && DeviceState(*device) == kStateActivated &&
-               HasIPv4Address(*device);
-    });
+    return WaitUntil(
+        limits_.renew,
+        [&] {
+            const std::optional<QVariant> active =
+                Property(*device, kDeviceInterface, QStringLiteral("ActiveConnection"));
+            return active && PathOf(*active) == *activation && DeviceState(*device) == kStateActivated &&
+                   HasIPv4Address(*device);
+        },
+        stopRequested);
 }
 
 void RegisterNetworkManagerDhcp() {

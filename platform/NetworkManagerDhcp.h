@@ -33,7 +33,7 @@ public:
 
     bool Manages(const std::string& interfaceName) override;
     bool Release(const std::string& interfaceName) override;
-    bool Renew(const std::string& interfaceName) override;
+    bool Renew(const std::string& interfaceName, const StopRequested& stopRequested) override;
 
 private:
     struct DhcpDevice {
@@ -50,7 +50,9 @@ private:
     bool HasIPv4Address(const QString& device);
     // The new active connection's path.
     std::optional<QString> Activate(const QString& connection, const QString& device);
-    template <typename Condition> bool WaitUntil(std::chrono::milliseconds limit, Condition condition);
+    template <typename Condition>
+    bool WaitUntil(std::chrono::milliseconds limit, Condition condition,
+                   const StopRequested& stopRequested = {});
 
     QDBusConnection bus_;
     Limits limits_;

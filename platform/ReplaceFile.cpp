@@ -44,6 +44,17 @@ bool ReplaceFile::Write(std::span<const std::byte> bytes) {
     return file_.Valid();
 }
 
+namespace {
+
+// Syncs the folder so that the rename itself survives a crash.
+void SyncFolder(const std::filesystem::path& folder) {
+    const UniqueFd fd(open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.Valid())
+        fsync(fd.Get());
+}
+
+} // namespace
+
 bool ReplaceFile::Commit() {
     if (!file_.Valid())
         return false;
@@ -53,5 +64,32 @@ bool ReplaceFile::Commit() {
         unlink(temporary_.c_str());
         return false;
     }
+    SyncFolder(target_.parent_path());
     return true;
+}
+
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+    ReplaceFile file(path, 0600);
+    return file.Write(std::as_bytes(std::span(bytes.data(), bytes.size()))) && file.Commit();
+}
+
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes) {
+    const UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat info {};
+    if (!fd.Valid() || fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    std::string bytes;
+    char buffer[4096];
+    while (true) {
+        const ssize_t got = read(fd.Get(), buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            return bytes;
+        if (bytes.size() + static_cast<std::size_t>(got) > maxBytes)
+            return std::nullopt;
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
 }

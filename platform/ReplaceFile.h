@@ -4,7 +4,10 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include <sys/types.h>
 
@@ -30,3 +33,13 @@ private:
     std::filesystem::path temporary_;
     UniqueFd file_;
 };
+
+// Whole-file writes and reads for the files the program keeps (profiles, History.txt); a profile
+// holds the router password, so they are created readable by their owner only.
+// Replaces the file at `path` with `bytes` (mode 0600). False when any step fails; the old file is
+// then left as it was and no temporary file remains.
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+// The file's bytes; none when it cannot be opened or read, is no regular file, or holds more than
+// `maxBytes`.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes);

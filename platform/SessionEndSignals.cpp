@@ -9,7 +9,8 @@
 
 namespace {
 
-constexpr int kSessionEndSignals[] = {SIGTERM, SIGHUP};
+// Ctrl-C in a terminal ends the session as the desktop's end does, releasing the administrator role.
+constexpr int kSessionEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
 volatile sig_atomic_t g_writeFd = -1;
 
 void OnSessionEndSignal(int) {

@@ -8,7 +8,7 @@
 
 class QSocketNotifier;
 
-// SIGTERM and SIGHUP are the end of the user's session: the signal handler only writes one byte
+// SIGTERM, SIGHUP and SIGINT are the end of the user's session: the signal handler only writes one byte
 // to a pipe, and SessionEnding is emitted on the user-interface thread, where the program can end
 // in order. One object at a time; the default handlers are restored when it goes away.
 class SessionEndSignals : public QObject {

@@ -66,12 +66,16 @@ bool UdpMulticastSocket::SendToGroup(std::span<const std::uint8_t> datagram) {
     return sent >= 0 && static_cast<std::size_t>(sent) == datagram.size();
 }
 
-ReceiveStatus UdpMulticastSocket::Receive(ReceivedDatagram& out, std::size_t maxSize, int timeoutMs) {
-    pollfd waiting{fd_, POLLIN, 0};
-    const int ready = poll(&waiting, 1, timeoutMs);
+ReceiveStatus UdpMulticastSocket::Receive(ReceivedDatagram& out, std::size_t maxSize, int timeoutMs,
+                                          int wakeFd) {
+    // A negative descriptor is skipped by poll(), so without a wake descriptor only the socket counts.
+    pollfd waiting[2]{{fd_, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+    const int ready = poll(waiting, 2, timeoutMs);
     if (ready == 0 || (ready < 0 && errno == EINTR))
         return ReceiveStatus::TimedOut;
-    if (ready < 0 || (waiting.revents & (POLLERR | POLLNVAL)) != 0)
+    if (ready > 0 && waiting[1].revents != 0)
+        return ReceiveStatus::Woken;
+    if (ready < 0 || (waiting[0].revents & (POLLERR | POLLNVAL)) != 0)
         return ReceiveStatus::Failed;
 
     out.bytes.resize(maxSize);

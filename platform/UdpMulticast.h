@@ -23,7 +23,8 @@ struct ReceivedDatagram {
     bool truncated = false;
 };
 
-enum class ReceiveStatus { Datagram, TimedOut, Failed };
+// Woken: the wake descriptor given to the wait turned readable before a datagram came.
+enum class ReceiveStatus { Datagram, TimedOut, Woken, Failed };
 
 class UdpMulticastSocket {
 public:
@@ -43,8 +44,9 @@ public:
     // The bind and the group membership worked: the socket can receive the group's datagrams.
     bool Listening() const { return listening_; }
 
-    // Waits up to timeoutMs for one datagram and reads at most maxSize bytes of it.
-    ReceiveStatus Receive(ReceivedDatagram& out, std::size_t maxSize, int timeoutMs);
+    // Waits up to timeoutMs (-1: with no limit) for one datagram and reads at most maxSize bytes
+    // of it. The wait also ends, with Woken, as soon as wakeFd (when not -1) turns readable.
+    ReceiveStatus Receive(ReceivedDatagram& out, std::size_t maxSize, int timeoutMs, int wakeFd = -1);
 
 private:
     UdpMulticastSocket(int fd, const MulticastEndpoint& endpoint, bool listening)

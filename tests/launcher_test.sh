@@ -16,6 +16,15 @@ shipped="$scratch/prefix/share/meshwright/VorpSL4700Meshwright.ini"
 [ -x "$program" ] || fail "no program at libexec/meshwright/meshwright"
 [ -f "$shipped" ] || fail "no catalogue at share/meshwright"
 
+# The desktop entry starts the launcher by name and shows the installed icon.
+entry="$scratch/prefix/share/applications/meshwright.desktop"
+icon="$scratch/prefix/share/icons/hicolor/256x256/apps/meshwright.png"
+[ -f "$entry" ] || fail "no desktop entry at share/applications"
+grep -qx 'Exec=meshwright' "$entry" || fail "desktop entry does not start bin/meshwright"
+grep -qx 'Icon=meshwright' "$entry" || fail "desktop entry names another icon"
+[ "$(head -c 8 "$icon" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] || fail "no PNG icon at $icon"
+[ "$(stat -c %s "$icon")" -gt 1000 ] || fail "the icon holds no picture"
+
 # The stand-in reports where it runs and what it was given.
 printf '#!/bin/sh\necho "$(pwd)|$*"\n' >"$program"
 home="$scratch/home with blank"
@@ -29,10 +38,25 @@ out=$(HOME="$home" "$scratch/linked" --one "two words")
 cmp -s "$shipped" "$workdir/VorpSL4700Meshwright.ini" || fail "shipped catalogue not copied"
 [ "$(stat -c %a "$workdir")" = 700 ] || fail "working directory is not private"
 
-# The user's own catalogue stays.
+# The user's own catalogue stays while the installed one is the same.
 echo "[English]" >"$workdir/VorpSL4700Meshwright.ini"
 HOME="$home" "$launcher" >/dev/null
 [ "$(cat "$workdir/VorpSL4700Meshwright.ini")" = "[English]" ] || fail "user's catalogue replaced"
+
+# An upgrade brings a changed catalogue: it replaces the working copy, and the user's copy is kept.
+printf '\n[Extra]\n_New=new text\n' >>"$shipped"
+HOME="$home" "$launcher" >/dev/null
+cmp -s "$shipped" "$workdir/VorpSL4700Meshwright.ini" || fail "changed catalogue not refreshed"
+[ "$(cat "$workdir/VorpSL4700Meshwright.ini.old")" = "[English]" ] || fail "user's catalogue not kept as .old"
+rm "$workdir/VorpSL4700Meshwright.ini.old"
+HOME="$home" "$launcher" >/dev/null
+[ ! -e "$workdir/VorpSL4700Meshwright.ini.old" ] || fail "an unchanged catalogue was copied again"
+
+# A catalogue from an install that did not yet record what it shipped is refreshed too.
+rm "$workdir/.VorpSL4700Meshwright.ini.shipped"
+echo "[English]" >"$workdir/VorpSL4700Meshwright.ini"
+HOME="$home" "$launcher" >/dev/null
+cmp -s "$shipped" "$workdir/VorpSL4700Meshwright.ini" || fail "catalogue of an older install not refreshed"
 
 # Without a shipped catalogue the program still starts (its texts are empty).
 rm "$workdir/VorpSL4700Meshwright.ini" "$shipped"

@@ -306,6 +306,9 @@ std::vector<MainTextRow> BuildRows() {
         Message(&M::IPAccessDenied),
         Message(&M::MACAccessDenied),
         Message(&M::NotActive),
+        // The profile dialogs' failure messages.
+        Message(&M::ErrConfigSaveFail),
+        Message(&M::ErrConfigLoadFail),
     };
 }
 

@@ -75,6 +75,8 @@ const std::array<MessageCatalogue::Slot, MessageCatalogue::kSlotCount>& MessageC
         MW_MESSAGE_SLOT(IPAccessDenied),
         MW_MESSAGE_SLOT(MACAccessDenied),
         MW_MESSAGE_SLOT(NotActive),
+        MW_MESSAGE_SLOT(ErrConfigSaveFail),
+        MW_MESSAGE_SLOT(ErrConfigLoadFail),
     }};
     return all;
 }

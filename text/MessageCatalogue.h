@@ -11,7 +11,7 @@
 // after its catalogue key without the leading underscore. The main window's text pass reads them
 // once when the window is built; nothing writes them afterwards.
 struct MessageCatalogue {
-    static constexpr std::size_t kSlotCount = 69;
+    static constexpr std::size_t kSlotCount = 71;
 
     QString MSGWirelessApplyConfirm;                // 0
     QString ParentalControlFrmAddCaption;           // 1: compared with the editor's title on OK
@@ -84,13 +84,16 @@ struct MessageCatalogue {
     QString IPAccessDenied;   // 66
     QString MACAccessDenied;  // 67
     QString NotActive;        // 68
+    // The profile dialogs' failures: a save that wrote nothing, a file that did not read.
+    QString ErrConfigSaveFail; // 69
+    QString ErrConfigLoadFail; // 70
 
     // A slot: its catalogue key and its member.
     struct Slot {
         std::string_view key;
         QString MessageCatalogue::*text;
     };
-    // The 69 slots in slot order.
+    // The slots in slot order.
     static const std::array<Slot, kSlotCount>& Slots();
     // The key a member is read from; empty for a pointer that is no slot.
     static std::string_view KeyOf(QString MessageCatalogue::*text);

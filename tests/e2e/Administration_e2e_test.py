@@ -10,7 +10,7 @@ import sys
 sys.dont_write_bytecode = True  # keep the source tree free of caches
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-import Pages_e2e_test as pages  # noqa: E402  (its helpers and its way of running cases)
+import Pages_e2e_test as pages  # noqa: E402  (its helpers for the router's log)
 import datagramlog  # noqa: E402
 import pagerunner  # noqa: E402
 import testlan  # noqa: E402
@@ -133,5 +133,11 @@ CASES = [
 ]
 
 
+def test():
+    if not os.access(pages.RUNNER, os.X_OK):
+        raise testlan.Skip(f"runner not built: {pages.RUNNER!r}")
+    testlan.run_cases(CASES)
+
+
 if __name__ == "__main__":
-    testlan.main(lambda: pages.test(CASES))
+    testlan.main(test)

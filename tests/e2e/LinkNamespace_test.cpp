@@ -43,6 +43,7 @@ enum Step : int {
     SendFailed,
     NoReplyApplied,
     WrongModel,
+    SlowStop,
 };
 
 NetworkAddress Address(const char* dotted) {
@@ -212,7 +213,12 @@ int Pc() {
             call();
         std::this_thread::sleep_for(10ms);
     }
+    // The listener sits in its socket wait with nothing coming in; asked to stop, it ends at once.
+    std::this_thread::sleep_for(200ms);
+    const auto asked = std::chrono::steady_clock::now();
     listener.Stop();
+    if (std::chrono::steady_clock::now() - asked > 20ms)
+        return SlowStop;
 
     if (*model->link.receivedFlagOf(ReplyStatus) != 1)
         return NoReplyApplied;

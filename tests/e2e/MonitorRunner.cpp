@@ -2,15 +2,17 @@
 // DHCP) in the network namespace it is started in, and prints what the user would see, one line
 // per change:
 //   <seconds> tray=<image> window=<shown|hidden> panel=<name> poll=<ms|off> run=<running|idle>
-//             admin=<address shown on the panel> buttons=<on|off>
+//             admin=<address shown on the panel> buttons=<on|off> lan=<router's LanIP> ssid=<SSID>
 // The e2e test starts it inside a test LAN's "pc" namespace with `ip netns exec`; never run it in
-// the machine's own namespace. Usage: MonitorRunner SECONDS RUNTIME_FOLDER [press-ok]
-// With press-ok, a failure or not-administrator panel gets its OK pressed one second after it shows.
+// the machine's own namespace. Usage: MonitorRunner SECONDS RUNTIME_FOLDER [press-ok] [signals]
+// With press-ok, a failure or not-administrator panel gets its OK pressed one second after it shows;
+// with signals, SIGTERM, SIGHUP and SIGINT end the session as they do in the program.
 #include "app/MainUnit.h"
 #include "monitor/ConnectionMonitor.h"
 #include "monitor/DiagnosticsPage.h"
 #include "monitor/FailurePanels.h"
 #include "monitor/RouterConnection.h"
+#include "support/RunnerTray.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -19,22 +21,12 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
-
-// A notification area that is always there; the runner reads the image from the monitor.
-class RunnerTray final : public Tray {
-public:
-    void Show(const QIcon&, const QString&) override { shown_ = true; }
-    void Remove() override { shown_ = false; }
-    bool Shown() const override { return shown_; }
-    bool Available() const override { return true; }
-
-private:
-    bool shown_ = false;
-};
 
 std::string PanelShown(const TMainFrm& frm) {
     if (!frm.PanelInternetFail->isHidden())
@@ -59,25 +51,32 @@ std::string Observe(TMainFrm& frm, ConnectionMonitor& monitor) {
         " run=" + std::string(monitor.Diagnostics().BtnDiagnosticsClear->isEnabled() ? "idle" : "running");
     line += " admin=" + monitor.Panels().LblAdminIP->text().toStdString();
     line += " buttons=" + std::string(gamingApply == nullptr || gamingApply->isEnabled() ? "on" : "off");
+    // What the program believes of the router, for the cases where another host poses as it.
+    line += " lan=" + DottedAddress(frm.Model.settings.LanIP);
+    line += " ssid=" + frm.Model.settings.SSID.str();
     return line;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: MonitorRunner SECONDS RUNTIME_FOLDER [press-ok]\n");
+    if (argc < 3 || argc > 5) {
+        std::fprintf(stderr, "usage: MonitorRunner SECONDS RUNTIME_FOLDER [press-ok] [signals]\n");
         return 2;
     }
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     const int seconds = std::stoi(argv[1]);
-    const bool pressOK = argc == 4 && std::string(argv[3]) == "press-ok";
+    const std::vector<std::string> options(argv + 3, argv + argc);
+    const auto given = [&](const char* option) {
+        return std::find(options.begin(), options.end(), option) != options.end();
+    };
+    const bool pressOK = given("press-ok");
 
     TMainFrm::Platform platform;
     platform.tray = std::make_unique<RunnerTray>();
     platform.runtimeFolder = argv[2];
-    platform.catchSessionEndSignals = false;
+    platform.catchSessionEndSignals = given("signals");
     TMainFrm frm(std::move(platform));
     if (frm.FormCreate() != TMainFrm::StartResult::Running) {
         std::fprintf(stderr, "MonitorRunner: start-up failed: %s\n", frm.StartError().c_str());

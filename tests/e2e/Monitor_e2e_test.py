@@ -5,12 +5,15 @@ The runner (argv[1]) builds the real main window inside the "pc" namespace and p
 would see whenever it changes; the router's log says what the program sent.
 """
 
+import json
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
 import threading
+import time
 
 sys.dont_write_bytecode = True  # keep the source tree free of caches
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -25,6 +28,13 @@ ADMIN_ELSEWHERE = "192.0.2.250"
 RUN_QUERIES = [wire.QUERY_STATUS, 33, 12, 16, 18, 17, 15, 19]
 
 
+def parse_state(line):
+    time, rest = line.split(" ", 1)
+    if rest.startswith("pressed"):
+        return float(time), {"pressed": rest.split()[1]}
+    return float(time), dict(item.split("=", 1) for item in rest.split())
+
+
 def run_program(lan, seconds, press_ok=False):
     """Runs the program in "pc" for `seconds`; returns its observations as (time, {key: value}) pairs."""
     folder = tempfile.mkdtemp(prefix="mw-monitor-")
@@ -37,14 +47,42 @@ def run_program(lan, seconds, press_ok=False):
     finally:
         shutil.rmtree(folder, ignore_errors=True)
     assert done.returncode == 0, f"runner failed ({done.returncode}): {done.stderr}"
-    states = []
-    for line in done.stdout.splitlines():
-        time, rest = line.split(" ", 1)
-        if rest.startswith("pressed"):
-            states.append((float(time), {"pressed": rest.split()[1]}))
-        else:
-            states.append((float(time), dict(item.split("=", 1) for item in rest.split())))
-    return states
+    return [parse_state(line) for line in done.stdout.splitlines()]
+
+
+class Program:
+    """The program in "pc" in the background, catching the session's end signals; its observations
+    are collected as they come."""
+
+    def __init__(self, lan, seconds):
+        self.folder = tempfile.mkdtemp(prefix="mw-monitor-")
+        shutil.copy(CATALOGUE, self.folder)
+        env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=self.folder)
+        self.process = subprocess.Popen(
+            ["ip", "netns", "exec", lan.env["PC_NS"], RUNNER, str(seconds), self.folder, "signals"],
+            cwd=self.folder, env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        lan.pids.append(self.process.pid)  # ip netns exec runs the runner in its own process
+        self.states = []
+        self.reader = threading.Thread(target=self._read)
+        self.reader.start()
+
+    def _read(self):
+        for line in self.process.stdout:
+            self.states.append(parse_state(line))
+
+    def end(self, timeout):
+        """Waits for the program's end; its exit status, or None when it did not end in time."""
+        try:
+            return self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            return None
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        self.reader.join()
+        shutil.rmtree(self.folder, ignore_errors=True)
 
 
 def commands(lan):
@@ -57,6 +95,50 @@ def first_end_state(states):
         if state.get("run") == "idle" and state.get("panel") != "checking":
             return time, state
     raise AssertionError(f"the start-up check never ended: {states}")
+
+
+def ended_happily(states):
+    time, state = first_end_state(states)
+    assert (state["tray"], state["panel"], state["poll"]) == ("3", "none", "5000"), state
+    assert states[-1][1].get("tray") == "3", f"the router was lost later: {states}"
+    return time, state
+
+
+def believed(states, key):
+    return {state[key] for _, state in states if key in state}
+
+
+def other_host_answering_unprompted(lan):
+    """A second host answers discovery by itself, often and at once; the real router is slower."""
+    lan.add_other_host()
+    other_state = lan.path("other-state-in.json")
+    with open(other_state, "w", encoding="utf-8") as f:
+        json.dump({"wireless": {"SSID": "Other"}}, f)
+    lan.start_other_router("--unprompted-discover", "50", state=other_state)
+    lan.start_router("--delay", "300")
+    states = run_program(lan, 30)
+    ended_happily(states)
+    assert believed(states, "lan") <= {"0.0.0.0", lan.env["RT_IP"]}, believed(states, "lan")
+    assert "Other" not in believed(states, "ssid"), states
+
+
+def status_naming_another_lan_ip(lan):
+    """Before each status reply the router's address sends one that moves the router elsewhere."""
+    lan.start_router("--forged-status", "192.0.2.66")
+    states = run_program(lan, 30)
+    ended_happily(states)
+    assert believed(states, "lan") <= {"0.0.0.0", lan.env["RT_IP"]}, believed(states, "lan")
+    assert "Forged" not in believed(states, "ssid"), states
+    assert "Skylantern" in believed(states, "ssid"), states
+
+
+def replies_before_their_query(lan):
+    """Status replies arrive from the router's address from discovery on, before any query."""
+    lan.start_router("--early-status")
+    states = run_program(lan, 30)
+    ended_happily(states)
+    assert "Early" not in believed(states, "ssid"), states
+    assert "Skylantern" in believed(states, "ssid"), states
 
 
 def start_up_happy_path(lan):
@@ -85,8 +167,9 @@ def router_silent(lan):
               before.get("run") != "running"]
     ends = [t for (t, s), (_, before) in zip(states[1:], states) if s.get("run") == "idle" and
             before.get("run") == "running"]
-    assert len(starts) >= 2, states
-    rest = starts[1] - ends[1]
+    assert len(starts) >= 2 and len(ends) >= 2, states
+    # The first sample may come before the start-up check began; the rest is the pause after a run.
+    rest = min([t for t in starts if t > ends[1]], default=float("inf")) - ends[1]
     assert 2.5 <= rest <= 4.5, f"rest between runs {rest} s: {states}"
     assert commands(lan).count(wire.DISCOVER) >= 5 * 3, "each run's probe asks five times"
 
@@ -123,41 +206,90 @@ def internet_down(lan):
         state
 
 
+def static_address(lan):
+    # Nothing can cycle a fixed address: the router's answer to the ping finds it at start-up.
+    lan.make_pc_address_static("192.0.2.50")
+    lan.start_router()
+    states = run_program(lan, 30)
+    _, state = first_end_state(states)
+    assert (state["tray"], state["window"], state["panel"], state["poll"]) == ("3", "hidden", "none", "5000"), state
+
+
+def sigint_releases_the_administrator_role(lan):
+    lan.start_router()
+    program = Program(lan, 60)
+    try:
+        assert lan.wait_until(lambda: any(s.get("tray") == "3" and s.get("run") == "idle" for _, s in program.states),
+                              30), program.states
+        program.process.send_signal(signal.SIGINT)
+        assert program.end(10) == 0, "Ctrl-C ends the program as the end of the session does"
+    finally:
+        program.close()
+    assert wire.RELEASE_ADMIN in commands(lan), commands(lan)
+
+
+def sigterm_during_a_renewal_with_a_silent_dhcp_server(lan):
+    lan.start_router()
+    lan.dhcp_server("stop")
+    program = Program(lan, 90)
+    try:
+        assert lan.wait_until(lambda: lan.pc_address() is None, 20), "the lease was never released"
+        time.sleep(1)  # the program now waits for an address that does not come
+        asked = time.monotonic()
+        program.process.send_signal(signal.SIGTERM)
+        status = program.end(15)
+        took = time.monotonic() - asked
+    finally:
+        program.close()
+    assert status == 0 and took < 3, f"exit {status} after {took:.1f} s"
+    assert lan.pc_dhcp_client(), "the DHCP client runs on after the program"
+    lan.dhcp_server("start")
+    address = lan.wait_until(lan.pc_address, 60, step=0.2)
+    assert address and address.startswith("192.0.2."), "the address never came back"
+
+
+def killed_right_after_the_release(lan):
+    lan.start_router()
+
+    def dnsmasq_log():
+        with open(lan.path("dnsmasq.log"), encoding="utf-8", errors="replace") as f:
+            return f.read()
+
+    program = Program(lan, 60)
+    try:
+        assert lan.wait_until(lambda: "DHCPRELEASE" in dnsmasq_log(), 20, step=0.01), "the lease was never released"
+        program.process.kill()
+        program.end(5)
+    finally:
+        program.close()
+    assert lan.wait_until(lan.pc_dhcp_client, 10), "the DHCP client runs on after the program"
+    # A lease is handed out again after the release, and "pc" holds it.
+    assert lan.wait_until(lambda: "DHCPACK" in dnsmasq_log().rsplit("DHCPRELEASE", 1)[1], 30, step=0.2), \
+        "the lease never came back"
+    address = lan.wait_until(lan.pc_address, 10, step=0.2)
+    assert address and address.startswith("192.0.2."), "the address never came back"
+
+
 CASES = [
     ("start-up happy path", start_up_happy_path),
     ("router silent", router_silent),
     ("router goes silent after start", router_goes_silent),
     ("administrator elsewhere", administrator_elsewhere),
     ("Internet down", internet_down),
+    ("another host answers discovery unprompted", other_host_answering_unprompted),
+    ("a status reply naming another LanIP", status_naming_another_lan_ip),
+    ("replies before their query", replies_before_their_query),
+    ("static address", static_address),
+    ("SIGINT releases the administrator role", sigint_releases_the_administrator_role),
+    ("SIGTERM during a renewal with a silent DHCP server", sigterm_during_a_renewal_with_a_silent_dhcp_server),
+    ("killed right after the release", killed_right_after_the_release),
 ]
 
 
 def test():
     if not os.access(RUNNER, os.X_OK):
         raise testlan.Skip(f"runner not built: {RUNNER!r}")
-    failures = []
-    lock = threading.Lock()
-
-    def run_case(name, check):
-        try:
-            with testlan.TestLan() as lan:
-                check(lan)
-            lan.assert_gone()
-            outcome = f"ok   {name}"
-        except Exception as e:  # noqa: BLE001 - every case reports, whatever went wrong
-            outcome = f"FAIL {name}: {e}"
-            failures.append(name)
-        with lock:
-            print(outcome, flush=True)
-
-    if os.geteuid() != 0:
-        raise testlan.Skip("network namespaces need root")
-    threads = [threading.Thread(target=run_case, args=case) for case in CASES]
-    for thread in threads:
-        thread.start()
-    for thread in threads:
-        thread.join()
-    assert not failures, f"failed cases: {failures}"
+    testlan.run_cases(CASES)
 
 
 if __name__ == "__main__":

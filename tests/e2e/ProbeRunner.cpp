@@ -24,7 +24,9 @@ public:
     RecordingDhcp(std::unique_ptr<DhcpControl> real, int& released, int& renewed)
         : real_(std::move(real)), released_(released), renewed_(renewed) {}
     bool Release(const std::string& name) override { return (released_ = real_->Release(name)) != 0; }
-    bool Renew(const std::string& name) override { return (renewed_ = real_->Renew(name)) != 0; }
+    bool Renew(const std::string& name, const StopRequested& stop) override {
+        return (renewed_ = real_->Renew(name, stop)) != 0;
+    }
 
 private:
     std::unique_ptr<DhcpControl> real_;

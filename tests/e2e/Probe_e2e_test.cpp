@@ -209,9 +209,9 @@ TEST_F(ProbeLan, FindsTheRouterByPingAndDhcpRenewalPastAForeignDatagram) {
     EXPECT_EQ(InPc({"ping", "192.0.2.77", "1000"}).at("ping"), "0") << "nobody holds this address";
 }
 
-TEST_F(ProbeLan, StartupCheckIgnoresThePingWhenTheAdapterIsNotManagedByDhcp) {
+TEST_F(ProbeLan, StartupCheckFindsTheRouterByPingOnAStaticAddress) {
     StartRouter({});
-    // Stop the DHCP client of "pc" (ours, by its id): the address stays but nobody manages it.
+    // Stop the DHCP client of "pc" (ours, by its id) and give the interface a fixed address.
     const std::string pidFile = "/run/dhclient." + lan_["PC_IF"] + ".pid";
     const pid_t dhclient = std::stoi(ReadFile(pidFile));
     ASSERT_GT(dhclient, 1);
@@ -220,12 +220,19 @@ TEST_F(ProbeLan, StartupCheckIgnoresThePingWhenTheAdapterIsNotManagedByDhcp) {
         ASSERT_LT(waited, 5000);
         std::this_thread::sleep_for(20ms);
     }
+    ASSERT_EQ(RunCommand({"ip", "-n", lan_["PC_NS"], "addr", "flush", "dev", lan_["PC_IF"]}).status, 0);
+    ASSERT_EQ(
+        RunCommand({"ip", "-n", lan_["PC_NS"], "addr", "add", "192.0.2.50/24", "dev", lan_["PC_IF"]}).status,
+        0);
+
     const KeyValues probe = InPc({"probe", "startup"});
     EXPECT_EQ(probe.at("published"), "1");
     EXPECT_EQ(probe.at("ping"), "1");
-    EXPECT_EQ(probe.at("release"), "0");
-    EXPECT_EQ(probe.at("adapter"), "-1");
-    EXPECT_EQ(probe.at("lan"), "192.0.2.1");
+    EXPECT_EQ(probe.at("release"), "0") << "no DHCP layer can cycle a fixed address";
+    EXPECT_EQ(probe.at("adapter"), "0") << "so the ping counts, also during the start-up check";
+    EXPECT_EQ(probe.at("reachable"), "1");
+    EXPECT_EQ(probe.at("host"), "192.0.2.50");
+    EXPECT_EQ(PcAddress(), "192.0.2.50");
 }
 
 TEST_F(ProbeLan, GivesUpAfterFiveAttemptsWhenTheRouterIsSilentOrAnswersFromElsewhere) {

@@ -1,17 +1,23 @@
 #include "app/FontRule.h"
+#include "app/IniFile.h"
 #include "app/PageControl.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QWidget>
 #include <gmock/gmock.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -143,10 +149,49 @@ TEST(FontRuleTest, ScreenResolutionChoosesTheEntry) {
     SetPixelsPerInchForTesting(std::nullopt);
 }
 
-TEST(FontRuleTest, LayoutFacesResolveToInstalledFaces) {
+// The layouts fit only in faces of the widths they were drawn for: the Liberation faces that
+// scripts/setup installs, not a wider fallback.
+TEST(FontRuleTest, LayoutFacesResolveToFacesOfCloseMetrics) {
     RegisterFontSubstitutes();
-    for (const char* face : {"MS Sans Serif", "Small Fonts"}) {
-        EXPECT_FALSE(QFont::substitutes(face).isEmpty()) << face;
+    for (const char* face : {"MS Sans Serif", "Microsoft Sans Serif", "Small Fonts", "Arial"}) {
+        EXPECT_EQ(QFontInfo(QFont(face, 8)).family(), "Liberation Sans") << face;
+    }
+}
+
+// The shipped catalogue's Japanese face is installed and draws smoothly at the rule's sizes: a
+// period stays on the baseline instead of reading as a comma, and the text has grey edges.
+TEST(FontRuleTest, JapaneseFaceOfTheCatalogueIsInstalledAndDrawsCleanly) {
+    const std::string catalogue =
+        (std::filesystem::path(__FILE__).parent_path() / "../../resources/VorpSL4700Meshwright.ini").string();
+    const QString face = QString::fromStdString(IniFile(catalogue).ReadString("Japanese", "_Font"));
+    ASSERT_FALSE(face.isEmpty());
+    for (const int pointSize : {6, 8, 10}) {
+        SCOPED_TRACE(pointSize);
+        const QFont font(face, pointSize);
+        EXPECT_EQ(QFontInfo(font).family(), face) << "not installed";
+        QImage image(120, 32, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        constexpr int baseline = 20;
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(4, baseline, QStringLiteral("."));
+        painter.drawText(24, baseline, QString::fromUtf8("192.168.2.1 設定"));
+        painter.end();
+        int periodBottom = -1;
+        int greys = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const int grey = qGray(image.pixel(x, y));
+                if (x < 20 && grey < 160) {
+                    periodBottom = std::max(periodBottom, y);
+                }
+                greys += x >= 24 && grey > 40 && grey < 215 ? 1 : 0;
+            }
+        }
+        ASSERT_GE(periodBottom, 0) << "no period drawn";
+        EXPECT_LT(periodBottom, baseline) << "the period reaches below the baseline";
+        EXPECT_GT(greys, 40) << "no anti-aliasing";
     }
 }
 

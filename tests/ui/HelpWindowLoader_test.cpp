@@ -1,4 +1,6 @@
 #include "app/FontRule.h"
+#include "app/IniFile.h"
+#include "app/LanguageSectionTable.h"
 #include "app/UITextCatalogue.h"
 #include "help/HelpWindow.h"
 #include "help/HelpWindowSet.h"
@@ -301,29 +303,74 @@ TEST_F(HelpLoader, SetCreatesTheTenWindowsHiddenShowsRaisesHidesAndCloses) {
     EXPECT_TRUE(gaming->isVisible());
 }
 
-TEST_F(HelpLoader, ScreenshotsInEnglishAndJapanese) {
-    const QString outputDir = qEnvironmentVariable("MW_TEST_OUTPUT_DIR");
-    if (outputDir.isEmpty()) {
-        GTEST_SKIP() << "MW_TEST_OUTPUT_DIR not set";
+// Every help window in every language shows its lines whole: no line is cut by its label or lies
+// beyond the scroll range, and the built-in English needs no sideways scrolling at all; as the main
+// window's pages are checked in every language. Pictures are saved when MW_TEST_OUTPUT_DIR is set.
+class HelpFit : public HelpLoader, public ::testing::WithParamInterface<LanguageId> {
+public:
+    static std::string LanguageName(LanguageId language) {
+        std::string name(SectionForLanguage(language));
+        std::erase(name, ' ');
+        return name;
     }
-    ASSERT_TRUE(QDir().mkpath(outputDir));
+};
+
+TEST_P(HelpFit, EveryWindowShowsItsLinesWhole) {
     fs::copy_file(kShippedCatalogue, catalogue_, fs::copy_options::overwrite_existing);
-    UIFontTable::Instance().SetFace0("MS UI Gothic");
-    struct Shot {
-        HelpWindowId id;
-        LanguageId language;
-        const char* file;
-    };
-    for (const Shot& shot :
-         {Shot{HelpWindowId::FormHelpNetworkOverview, kEnglishUS, "HelpNetworkOverview_English.png"},
-          Shot{HelpWindowId::FormHelpNetworkOverview, kJapanese, "HelpNetworkOverview_Japanese.png"},
-          Shot{HelpWindowId::FormHelpGaming, kEnglishUS, "HelpGaming_English.png"},
-          Shot{HelpWindowId::FormHelpGaming, kJapanese, "HelpGaming_Japanese.png"}}) {
-        auto window = Make(shot.id, shot.language);
+    // As the main window's loader does before the help windows exist: face 0 from "_Font".
+    UIFontTable::Instance().SetFace0(IniFile(kShippedCatalogue.string()).ReadString("Japanese", "_Font"));
+    const QString outputDir = qEnvironmentVariable("MW_TEST_OUTPUT_DIR");
+    const std::string language = LanguageName(GetParam());
+    // The built-in English lines are laid out for the window's width; a translated line may be
+    // longer and is then reached by scrolling sideways.
+    const bool builtIn = GetParam() == kEnglishUS;
+    std::vector<std::string> faults;
+    for (std::size_t i = 0; i < HelpWindowCount; ++i) {
+        const auto id = static_cast<HelpWindowId>(i);
+        const std::string name = HelpWindowName(id).toStdString();
+        auto window = Make(id, GetParam());
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        EXPECT_TRUE(window->grab().save(QDir(outputDir).filePath(shot.file))) << shot.file;
+        const QScrollBar* sideways = window->horizontalScrollBar();
+        const int reach = window->viewport()->width() + (sideways->isVisible() ? sideways->maximum() : 0);
+        for (const HelpLabelLayout& layout : window->Table().labels) {
+            const QLabel* label = window->Label(layout.name);
+            if (!layout.visible || label->text().isEmpty()) {
+                continue;
+            }
+            const std::string where =
+                name + " " + layout.name.toStdString() + " (\"" + label->text().toStdString() + "\"): ";
+            // A fixed-width line cuts what it draws beyond its width (the others take their text's).
+            const int needed = QFontMetrics(label->font()).tightBoundingRect(label->text()).right() + 1;
+            if (layout.width && needed > label->width()) {
+                faults.push_back(where + "needs " + std::to_string(needed) + " px, has " +
+                                 std::to_string(label->width()));
+            }
+            const int right = label->x() + label->width();
+            if (right > reach || (builtIn && right > window->viewport()->width())) {
+                faults.push_back(where + "ends at " + std::to_string(right) + " px, the window shows " +
+                                 std::to_string(builtIn ? window->viewport()->width() : reach));
+            }
+        }
+        if (!outputDir.isEmpty() && QDir().mkpath(outputDir)) {
+            const QString file =
+                QStringLiteral("%1/Help_%2_%3.png")
+                    .arg(outputDir, QString::fromStdString(name), QString::fromStdString(language));
+            EXPECT_TRUE(window->grab().save(file)) << file.toStdString();
+        }
     }
+    std::string all;
+    for (const std::string& fault : faults) {
+        all += "\n  " + fault;
+    }
+    EXPECT_TRUE(faults.empty()) << language << ":" << all;
 }
+
+// English (US), German, French, Spanish, Italian, Swedish, Japanese, Korean, Simplified Chinese,
+// Traditional Chinese.
+INSTANTIATE_TEST_SUITE_P(Languages, HelpFit,
+                         ::testing::Values(kEnglishUS, 1031, kFrench, 3082, 1040, 1053, kJapanese, 1042, 2052,
+                                           1028),
+                         [](const auto& info) { return HelpFit::LanguageName(info.param); });
 
 } // namespace

@@ -143,8 +143,8 @@ TEST_F(ShellTest, LayoutSizesFollowThePixelsPerInch) {
 }
 
 TEST_F(ShellTest, ExitCloseMessageAndSessionEndAllEndTheSameWay) {
-    enum class Way { TrayExit, CloseMessage, Terminate, HangUp };
-    for (Way way : {Way::TrayExit, Way::CloseMessage, Way::Terminate, Way::HangUp}) {
+    enum class Way { TrayExit, CloseMessage, Terminate, HangUp, Interrupt };
+    for (Way way : {Way::TrayExit, Way::CloseMessage, Way::Terminate, Way::HangUp, Way::Interrupt}) {
         SCOPED_TRACE(static_cast<int>(way));
         ShellTestEnvironment local;
         FakeTray* localTray = nullptr;
@@ -174,6 +174,9 @@ TEST_F(ShellTest, ExitCloseMessageAndSessionEndAllEndTheSameWay) {
             break;
         case Way::HangUp:
             std::raise(SIGHUP);
+            break;
+        case Way::Interrupt: // Ctrl-C in a terminal
+            std::raise(SIGINT);
             break;
         }
         EXPECT_TRUE(QTest::qWaitFor([&] { return ended.count() > 0; }, 3000));
@@ -408,6 +411,115 @@ TEST_F(ShellTest, ImageButtonsOpenHelpOnlyOnAClickOfTheSelectedPicture) {
     EXPECT_FALSE(helpUnselected->isHidden());
     Click(refreshSelected);
     EXPECT_EQ(refreshes, 1);
+}
+
+// Every control next to a help button restores it, the Administration page's Panel12 too.
+TEST_F(ShellTest, EveryRestoringControlOfAHelpButtonRestoresIt) {
+    StartToFullWindow();
+    struct Row {
+        PageIndex page;
+        const char* unselected;
+        const char* selected;
+        std::vector<const char*> restorers;
+    };
+    const Row rows[] = {
+        {PageIndex::NetworkOverview,
+         "ImageNetworkViewUnselected",
+         "ImageNetworkViewSelected",
+         {"Image7", "TreeViewNetwork", "TabSheetNetworkOverview"}},
+        {PageIndex::Wireless,
+         "ImageWirelessSettingsUnselected",
+         "ImageWirelessSettingsSelected",
+         {"Image4", "Image10", "Image11", "Image12", "TabSheetLAN"}},
+        {PageIndex::NetworkAccessControl,
+         "ImageNetworkAccessControlUnselected",
+         "ImageNetworkAccessControlSelected",
+         {"Image14", "Image15", "Image16", "Image17", "TabSheetNetworkAccessControl"}},
+        {PageIndex::Gaming,
+         "ImageGamingUnseleted",
+         "ImageGamingSeleted",
+         {"Image5", "Image13", "Image18", "Image19", "TabSheetGaming"}},
+        {PageIndex::RemoteAccess,
+         "ImageRemoteAccessUnselected",
+         "ImageRemoteAccessSelected",
+         {"Image6", "Image20", "Image21", "Image22", "TabSheetRemoteAccess"}},
+        {PageIndex::Administration,
+         "ImageAdminUnselected",
+         "ImageAdminSelected",
+         {"Image23", "Image24", "Image25", "Image26", "TabSheetAdministration", "Panel12"}},
+        {PageIndex::Diagnostics,
+         "ImageDiagnosticsUnselected",
+         "ImageDiagnosticsSelected",
+         {"Image27", "Image28", "Image29", "Image30", "TabSheetDiagnostics"}},
+    };
+    for (const Row& row : rows) {
+        QWidget* sheet = mainFrm->TabSheet(row.page);
+        auto* unselected = sheet->findChild<ClickableLabel*>(QString::fromLatin1(row.unselected));
+        auto* selected = sheet->findChild<ClickableLabel*>(QString::fromLatin1(row.selected));
+        ASSERT_NE(unselected, nullptr) << row.unselected;
+        ASSERT_NE(selected, nullptr) << row.selected;
+        for (const char* name : row.restorers) {
+            SCOPED_TRACE(name);
+            QWidget* restorer = sheet->objectName() == QLatin1String(name)
+                                    ? sheet
+                                    : sheet->findChild<QWidget*>(QString::fromLatin1(name));
+            ASSERT_NE(restorer, nullptr);
+            MouseMove(unselected);
+            ASSERT_FALSE(selected->isHidden());
+            MouseMove(restorer);
+            EXPECT_TRUE(selected->isHidden());
+            EXPECT_FALSE(unselected->isHidden());
+        }
+    }
+    EXPECT_TRUE(helpShown.empty());
+}
+
+// The cover hides the results and shows the empty page in their place; the help button beside it
+// stays whole and under the mouse.
+TEST_F(ShellTest, DiagnosticsCoverShowsTheEmptyPageAndLeavesTheHelpButtonClear) {
+    StartToFullWindow();
+    mainFrm->Authorized = 1;
+    mainFrm->MenuItemNetworkOverviewClick();
+    mainFrm->PageControl1->SetActivePage(PageIndex::Diagnostics);
+    QWidget* sheet = mainFrm->TabSheet(PageIndex::Diagnostics);
+    auto* cover = sheet->findChild<QWidget*>(QStringLiteral("PanelCover"));
+    auto* results = sheet->findChild<QWidget*>(QStringLiteral("GroupBoxConnectionCheck"));
+    auto* help = sheet->findChild<QWidget*>(QStringLiteral("ImageDiagnosticsUnselected"));
+    ASSERT_NE(cover, nullptr);
+    ASSERT_NE(results, nullptr);
+    ASSERT_NE(help, nullptr);
+    cover->show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(cover->isVisible());
+    EXPECT_FALSE(results->isVisible());
+
+    // What the window shows where the cover lies, against the page with none of its own controls
+    // (the help button stays: it belongs to the frame).
+    const QRect area(cover->mapTo(mainFrm.get(), QPoint(0, 0)), cover->size());
+    const QImage covered = mainFrm->grab(area).toImage();
+    std::vector<QWidget*> hidden;
+    for (auto* child : sheet->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isHidden() && child != cover && !qobject_cast<ClickableLabel*>(child)) {
+            child->hide();
+            hidden.push_back(child);
+        }
+    }
+    const QImage empty = mainFrm->grab(area).toImage();
+    for (QWidget* child : hidden) {
+        child->show();
+    }
+    EXPECT_EQ(covered, empty) << "the cover does not look like the empty page";
+    SaveScreenshot(*mainFrm, "DiagnosticsCovered.png");
+
+    // Where the cover's place meets the help button, the button is what the mouse finds.
+    const QRect overlap = cover->geometry().intersected(help->geometry());
+    if (!overlap.isEmpty()) {
+        EXPECT_EQ(sheet->childAt(overlap.center()), help);
+    }
+
+    cover->hide();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(results->isVisible()) << "a run the user starts shows the results";
 }
 
 TEST_F(ShellTest, SupportKeyDecidesTheUserGuideLink) {

@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -177,8 +178,8 @@ protected:
 
 TEST(MainWindowTextTable, RowsFollowTheLayoutOfTheTable) {
     const auto& rows = MainWindowTextRows();
-    ASSERT_EQ(rows.size(), 229u);
-    EXPECT_EQ(MainWindowTextKeys().size(), 207u);
+    ASSERT_EQ(rows.size(), 231u);
+    EXPECT_EQ(MainWindowTextKeys().size(), 209u);
 
     std::map<MainTextTarget, int> kinds;
     std::set<std::pair<std::string_view, int>> targets;
@@ -199,7 +200,7 @@ TEST(MainWindowTextTable, RowsFollowTheLayoutOfTheTable) {
     EXPECT_EQ(kinds[MainTextTarget::MenuCaption], 5);
     EXPECT_EQ(kinds[MainTextTarget::ColumnCaption], 23);
     EXPECT_EQ(kinds[MainTextTarget::ComboItem], 8);
-    EXPECT_EQ(kinds[MainTextTarget::Message], 68);
+    EXPECT_EQ(kinds[MainTextTarget::Message], 70);
     EXPECT_EQ(kinds[MainTextTarget::VersionLabel], 1);
     EXPECT_EQ(kinds[MainTextTarget::JoinTail] + kinds[MainTextTarget::JoinHead], 2);
     for (const MessageCatalogue::Slot& slot : MessageCatalogue::Slots()) {
@@ -488,6 +489,45 @@ TEST_P(ShippedCatalogue, EveryTabShowsWholeInsideTheControlAndSelectsItsPage) {
                                  .arg(folder, QString::fromStdString(LanguageName(GetParam())));
         EXPECT_TRUE(mainFrm->grab().save(name)) << name.toStdString();
     }
+}
+
+// Every column title of every list shows whole in every language, as far as the list has room: a
+// title is cut only where the list's columns already take all of its width.
+TEST_P(ShippedCatalogue, EveryListColumnTitleShowsWholeWhereTheListHasRoom) {
+    const std::string text = ShippedText();
+    ASSERT_FALSE(text.empty()) << kShippedCatalogue;
+    RegisterFontSubstitutes();
+    Build(GetParam(), text);
+    QCoreApplication::processEvents();
+    std::vector<std::string> cutOff;
+    int titled = 0;
+    for (const QTreeWidget* list : mainFrm->findChildren<QTreeWidget*>()) {
+        const QHeaderView* header = list->header();
+        if (header->isHidden()) {
+            continue;
+        }
+        const int room =
+            list->contentsRect().width() - list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        int used = 0;
+        for (int i = 0; i < list->columnCount(); ++i) {
+            used += header->sectionSize(i);
+        }
+        for (int i = 0; i < list->columnCount(); ++i) {
+            ++titled;
+            // The header draws its title between a margin on either side and elides what is wider.
+            const QString title = list->headerItem()->text(i);
+            const int needed = header->fontMetrics().horizontalAdvance(title) +
+                               2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+            if (header->sectionSize(i) < needed && used < room) {
+                cutOff.push_back(list->objectName().toStdString() + " column " + std::to_string(i) + " \"" +
+                                 title.toStdString() + "\": needs " + std::to_string(needed) + " px, has " +
+                                 std::to_string(header->sectionSize(i)) + "; the columns use " +
+                                 std::to_string(used) + " px of " + std::to_string(room));
+            }
+        }
+    }
+    EXPECT_GE(titled, 23) << "the five lists of the pages";
+    EXPECT_TRUE(cutOff.empty()) << LanguageName(GetParam()) << " column titles cut off:" << Lines(cutOff);
 }
 
 // English (US), German, French, Spanish, Italian, Swedish, Japanese, Korean, Simplified Chinese,

@@ -155,6 +155,39 @@ TEST_F(MonitorTest, StartUpWithRouterAndInternetEndsInTheTray) {
     EXPECT_TRUE(mainFrm->RouterSettings1->isEnabled());
 }
 
+TEST_F(MonitorTest, PollTicksThatChangeNothingLeaveTheTrayAndTheRootImageAlone) {
+    StartUpCheck();
+    auto* tree = mainFrm->findChild<QTreeWidget*>(QStringLiteral("TreeViewNetwork"));
+    ASSERT_NE(tree, nullptr);
+    const qint64 rootIcon = tree->topLevelItem(0)->icon(0).cacheKey();
+    const int trayShows = tray->showCalls;
+    auto tick = [this] { emit mainFrm->PeriodicNetworkCheckingTimer->timeout({}); };
+
+    for (int i = 0; i < 4; ++i) { // two send phases and two check phases, the router answering
+        tick();
+    }
+    EXPECT_EQ(tray->showCalls, trayShows);
+    EXPECT_EQ(tree->topLevelItem(0)->icon(0).cacheKey(), rootIcon);
+
+    internetUp = false;
+    mainFrm->Model.link.InternetUp = 0;
+    tick(); // send phase: asks for the Internet state
+    tick(); // check phase: the image changes
+    EXPECT_EQ(tray->showCalls, trayShows + 1);
+    EXPECT_EQ(tray->lastTip, QStringLiteral("No Internet."));
+    EXPECT_NE(tree->topLevelItem(0)->icon(0).cacheKey(), rootIcon);
+    EXPECT_EQ(tree->topLevelItem(0)->data(0, TNetworkOverviewPage::ImageIndexRole).toInt(), 4);
+}
+
+TEST_F(MonitorTest, TheCheckAndPollTimersArePrecise) {
+    // A coarse timer may fire 5 % early: the settle wait and the list phases would come up short.
+    for (QTimer* timer : {mainFrm->InternetConnectivityCheckingTimer, mainFrm->LANConnectivityCheckTimer,
+                          mainFrm->WirelessConnectivityCheckTimer, mainFrm->PeriodicNetworkCheckingTimer,
+                          monitor->findChild<QTimer*>(QStringLiteral("ListenerSettleTimer"))}) {
+        EXPECT_EQ(timer->timerType(), Qt::PreciseTimer) << timer->objectName().toStdString();
+    }
+}
+
 TEST_F(MonitorTest, ActivationsDuringTheStartUpCheckRestartIt) {
     mainFrm->FormActivate();
     const std::uint64_t first = monitor->Chain().Generation();

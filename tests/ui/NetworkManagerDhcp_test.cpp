@@ -156,7 +156,7 @@ TEST_F(NetworkManagerDhcpTest, AManagedDhcpInterfaceIsReleasedAndRenewedFromTheP
     std::thread probe([&] {
         managed = dhcp->Manages("eth1");
         released = dhcp->Release("eth1");
-        renewed = dhcp->Renew("eth1");
+        renewed = dhcp->Renew("eth1", {});
         managedAgain = dhcp->Manages("eth1");
     });
     probe.join();
@@ -186,7 +186,7 @@ TEST_F(NetworkManagerDhcpTest, AnInterfaceNotRunByNetworkManagerWithDhcpIsLeftAl
         SCOPED_TRACE(name);
         EXPECT_FALSE(dhcp->Manages(name));
         EXPECT_FALSE(dhcp->Release(name));
-        EXPECT_FALSE(dhcp->Renew(name));
+        EXPECT_FALSE(dhcp->Renew(name, {}));
     }
     for (const std::string& call : nm.Calls()) {
         EXPECT_THAT(call, AllOf(Not(HasSubstr("Disconnect")), Not(HasSubstr("ActivateConnection"))));
@@ -202,7 +202,7 @@ TEST_F(NetworkManagerDhcpTest, RenewGivesUpAtItsLimitWhenNoAddressComesBack) {
 
     ASSERT_TRUE(dhcp->Release("eth0"));
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(dhcp->Renew("eth0"));
+    EXPECT_FALSE(dhcp->Renew("eth0", {}));
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_GE(took, 1000ms);
     EXPECT_LT(took, 5000ms);
@@ -227,7 +227,7 @@ TEST_F(NetworkManagerDhcpTest, AReleaseThatNeverTakesTheDeviceDownFailsAndPutsTh
 struct Fallback final : DhcpBackend {
     bool Manages(const std::string&) override { return true; }
     bool Release(const std::string&) override { return ++releases, true; }
-    bool Renew(const std::string&) override { return ++renewals, true; }
+    bool Renew(const std::string&, const StopRequested&) override { return ++renewals, true; }
     int releases = 0;
     int renewals = 0;
 };
@@ -246,7 +246,7 @@ TEST_F(NetworkManagerDhcpTest, WithoutNetworkManagerOrWithoutABusTheNextBackendA
 
         const auto start = std::chrono::steady_clock::now();
         EXPECT_TRUE(control.Release("eth0"));
-        EXPECT_TRUE(control.Renew("eth0"));
+        EXPECT_TRUE(control.Renew("eth0", {}));
         EXPECT_LT(std::chrono::steady_clock::now() - start, 2000ms);
         EXPECT_EQ(dhclient->releases, 1);
         EXPECT_EQ(dhclient->renewals, 1);

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFontMetrics>
+#include <QFrame>
 #include <QImage>
 #include <QPixmap>
 
@@ -88,7 +89,8 @@ void CollectLayoutFaults(const QWidget* sheet, const QWidget* container, QRect a
                               Describe(shown[j], OccupiedRect(shown[j]));
             }
         }
-        if (qobject_cast<const QGroupBox*>(widget)) {
+        // Group boxes and borderless panels hold controls of their own.
+        if (qobject_cast<const QGroupBox*>(widget) || widget->metaObject() == &QFrame::staticMetaObject) {
             CollectLayoutFaults(sheet, widget, widget->rect(), faults);
         } else if (container == sheet) {
             const QRect onSheet = occupied;

@@ -135,6 +135,22 @@ TEST_F(TextLoaderTest, MissingCatalogueBlanksEveryTextInEnglishToo) {
     EXPECT_EQ(d.error, "");
 }
 
+TEST_F(TextLoaderTest, TheCatalogueIsReadOnceUntilAReloadAsksForTheFileAgain) {
+    SetSystemLanguageIdForTesting(kGermanAustria);
+    Dialog first;
+    LoadWindowTexts(first.window, first.table);
+    std::ofstream(path_, std::ios::binary | std::ios::trunc) << "[Deutsche]\n_DlgCaption=Neu\n";
+
+    Dialog second; // a window created later reads the texts the program started with
+    LoadWindowTexts(second.window, second.table);
+    EXPECT_EQ(second.window.windowTitle(), "Einstellungen");
+    EXPECT_EQ(second.button->text(), "OK, weiter");
+
+    LoadWindowTexts(second.window, second.table, {.rereadCatalogue = true});
+    EXPECT_EQ(second.window.windowTitle(), "Neu");
+    EXPECT_EQ(second.button->text(), "");
+}
+
 TEST_F(TextLoaderTest, HelpWindowsReadNothingForUnlistedLanguages) {
     SetSystemLanguageIdForTesting(kEnglishUS);
     Dialog d;

@@ -48,7 +48,10 @@ public:
     void StopTimer(MonitorTimer timer) override { running.erase(timer); }
     bool Running(MonitorTimer timer) const { return running.count(timer) == 1; }
 
-    void StartProbe(std::uint64_t generation, ProbeConditions) override { probes.push_back(generation); }
+    void StartProbe(std::uint64_t generation, ProbeConditions conditions) override {
+        probes.push_back(generation);
+        probeConditions.push_back(conditions);
+    }
     void StartListener() override { events.push_back("listener started"); }
     void StopListener() override { events.push_back("listener stopped"); }
     bool SendRouterCommand(CommandCode code) override {
@@ -143,6 +146,7 @@ public:
     std::set<MonitorTimer> running;
     std::map<MonitorTimer, int> interval;
     std::vector<std::uint64_t> probes;
+    std::vector<ProbeConditions> probeConditions;
     std::vector<std::string> events;
     std::vector<CommandCode> sent;
     std::vector<int> sections;
@@ -266,10 +270,10 @@ protected:
     char periodicSendPhase = 0;
     std::int32_t missedReplyCount = 0;
     RecordingHost host{model};
-    MonitorContext context{host,
-                           model,
-                           {initialCheckRunning, authorized, modalBusy, coverOnNextCheck, periodicSendPhase,
-                            missedReplyCount}};
+    MonitorContext context{
+        host,
+        model,
+        {initialCheckRunning, authorized, modalBusy, coverOnNextCheck, periodicSendPhase, missedReplyCount}};
     AdministratorRule rule{context};
     EndState endState{context, rule};
     CheckChain chain{context, endState};
@@ -280,6 +284,7 @@ protected:
 
 TEST_F(Monitor, StartStopsTheOldListenerThenClearsTheModelThenTheFlags) {
     *model.link.receivedFlagOf(ReplyStatus) = 1;
+    *model.link.guardOf(ReplyStatus) = GuardArmed; // the poll asked, no answer came
     model.link.InternetUp = 1;
     model.link.AdapterIndex = 2;
     host.running = {MonitorTimer::Poll, MonitorTimer::WiredPhase, MonitorTimer::FirmwareCheck};
@@ -288,6 +293,7 @@ TEST_F(Monitor, StartStopsTheOldListenerThenClearsTheModelThenTheFlags) {
 
     EXPECT_THAT(host.events, ElementsAre("listener stopped", "model cleared"));
     EXPECT_EQ(*model.link.receivedFlagOf(ReplyStatus), 0);
+    EXPECT_EQ(model.link.ReplyGuard, DisarmedGuards()) << "only this run's queries are answered";
     EXPECT_EQ(model.link.InternetUp, 0);
     EXPECT_EQ(model.link.AdapterIndex, -1);
     EXPECT_EQ(host.running, std::set<MonitorTimer>{MonitorTimer::QueryRounds});
@@ -797,6 +803,25 @@ TEST_F(Monitor, ARouterThatStaysAwayIsSearchedForAgainAndAgain) {
         EXPECT_EQ(missedReplyCount, 6);
     }
     EXPECT_EQ(host.probes.size(), 4u);
+}
+
+TEST_F(Monitor, ARunAfterAFailedOneThatFindsTheRouterClearsTheLinkProblem) {
+    Run();
+    Later();
+    host.router.answers = false;
+    missedReplyCount = 6;
+    Tick(MonitorTimer::Poll); // router lost: a run that ends without router
+    RunToEnd();
+    ASSERT_EQ(model.link.LinkProblem, 1);
+
+    host.router.answers = true;
+    Tick(MonitorTimer::Poll); // the next search, whose probe finds the router (by its ping, say)
+    EXPECT_TRUE(host.probeConditions.back().linkProblem) << "the probe knows of the failed run";
+    ProbeFinds(true);
+    RunToEnd();
+    EXPECT_EQ(model.link.LinkProblem, 0);
+    EXPECT_EQ(missedReplyCount, 0);
+    EXPECT_EQ(host.interval[MonitorTimer::Poll], 5000);
 }
 
 // --- Panels and the administrator rule ----------------------------------------------------------

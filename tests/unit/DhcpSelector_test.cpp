@@ -18,7 +18,7 @@ struct FakeBackend final : DhcpBackend {
         }
         return releaseWorks;
     }
-    bool Renew(const std::string& interfaceName) override {
+    bool Renew(const std::string& interfaceName, const StopRequested&) override {
         calls.push_back(name + " renew " + interfaceName);
         return renewWorks;
     }
@@ -53,17 +53,17 @@ TEST_F(DhcpSelector, TheFirstBackendThatManagesTheInterfaceReleasesAndRenewsIt) 
     nm->managed = {"eth0"};
     fallback->managed = {"eth0", "eth1"};
     EXPECT_TRUE(control->Release("eth0"));
-    EXPECT_TRUE(control->Renew("eth0"));
+    EXPECT_TRUE(control->Renew("eth0", {}));
     EXPECT_TRUE(control->Release("eth1"));
     // No longer "managed" after the release, yet the renewal still goes to the one that released.
-    EXPECT_TRUE(control->Renew("eth1"));
+    EXPECT_TRUE(control->Renew("eth1", {}));
     EXPECT_EQ(calls, (std::vector<std::string>{"nm release eth0", "nm renew eth0", "dhclient release eth1",
                                                "dhclient renew eth1"}));
 }
 
 TEST_F(DhcpSelector, AnInterfaceNoBackendManagesIsNotReleasedNorRenewed) {
     EXPECT_FALSE(control->Release("eth0"));
-    EXPECT_FALSE(control->Renew("eth0"));
+    EXPECT_FALSE(control->Renew("eth0", {}));
     EXPECT_TRUE(calls.empty());
 }
 
@@ -76,14 +76,14 @@ TEST_F(DhcpSelector, FailuresOfTheOwningBackendAreTheResultWithoutTryingAnother)
     nm->releaseWorks = true;
     nm->renewWorks = false;
     EXPECT_TRUE(control->Release("eth0"));
-    EXPECT_FALSE(control->Renew("eth0"));
+    EXPECT_FALSE(control->Renew("eth0", {}));
     EXPECT_EQ(calls, (std::vector<std::string>{"nm release eth0", "nm release eth0", "nm renew eth0"}));
 }
 
 TEST_F(DhcpSelector, RenewWithoutAnEarlierReleaseAsksWhoManagesTheInterfaceNow) {
     fallback->managed = {"eth0"};
-    EXPECT_TRUE(control->Renew("eth0"));
-    EXPECT_FALSE(control->Renew("eth1"));
+    EXPECT_TRUE(control->Renew("eth0", {}));
+    EXPECT_FALSE(control->Renew("eth1", {}));
     EXPECT_EQ(calls, (std::vector<std::string>{"dhclient renew eth0"}));
 }
 
@@ -97,7 +97,7 @@ TEST(SystemDhcpControl, RegisteredBackendsComeBeforeDhclientAndAnEmptyFactoryIsS
     });
     const std::unique_ptr<DhcpControl> control = SystemDhcpControl();
     EXPECT_TRUE(control->Release("mw-test0"));
-    EXPECT_TRUE(control->Renew("mw-test0"));
+    EXPECT_TRUE(control->Renew("mw-test0", {}));
     // dhclient has no pid file for an interface of this name: nothing is run, release fails.
     EXPECT_FALSE(control->Release("mw-none0"));
     EXPECT_EQ(calls, (std::vector<std::string>{"nm release mw-test0", "nm renew mw-test0"}));

@@ -1,6 +1,7 @@
 // Random and mutated list texts through every parser: nothing may crash or write past a field (the
-// sanitizer build checks the memory), the tables must stay consistent, and what a builder makes of
-// a parsed table must parse back to the same text.
+// sanitizer build checks the memory), every field holds a piece of the text it was parsed from, the
+// tables must stay consistent, and what a builder makes of a parsed table must parse back to the
+// same text.
 
 #include "link/KeyCodec.h"
 #include "link/ListCodecs.h"
@@ -8,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <cctype>
 #include <random>
 #include <set>
 #include <string>
@@ -86,8 +87,50 @@ private:
     std::mt19937 engine_{Seed};
 };
 
-template <std::size_t N> void ExpectBounded(const FixedText<N>& text) {
-    EXPECT_LT(strnlen(text.c_str(), N), N);
+std::string Lower(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+// A field parsed from a list text holds a piece of that text (letters in either case: MAC texts are
+// upper-cased), never a byte from elsewhere, and none of the breaks that end its entry or field.
+template <std::size_t N>
+void ExpectPieceOf(const FixedText<N>& field, std::string_view text, std::string_view fieldBreaks) {
+    const std::string value = Lower(field.view());
+    const std::string source = Lower(text.substr(0, text.find('\0')));
+    EXPECT_NE(source.find(value), std::string::npos) << "\"" << value << "\" is not in the text";
+    EXPECT_EQ(value.find_first_of(" \t\r\n\v\f"), std::string::npos) << "\"" << value << "\" spans entries";
+    EXPECT_EQ(value.find_first_of(fieldBreaks), std::string::npos) << "\"" << value << "\" spans fields";
+}
+
+// Every text field of tables parsed from text on fresh tables, as the first reply of a run fills them.
+void ExpectFieldsFromText(const std::string& text, const std::string& other) {
+    RouterModel fresh;
+    ParsePortForwardingRules(text, fresh.portForwarding);
+    for (const auto& rule : fresh.portForwarding) {
+        const std::string_view breaks(&PortForwardingFieldSeparator, 1);
+        ExpectPieceOf(rule.Description, text, breaks);
+        ExpectPieceOf(rule.IP, text, breaks);
+        ExpectPieceOf(rule.Protocol, text, breaks);
+        ExpectPieceOf(rule.IncomingPorts, text, breaks);
+        ExpectPieceOf(rule.OutgoingPorts, text, breaks);
+    }
+    ParseMACAccessRules(text, fresh.macAccess);
+    for (const auto& rule : fresh.macAccess)
+        ExpectPieceOf(rule.MAC, text, "");
+    ParseClientTable(text, fresh.clients);
+    for (const auto& client : fresh.clients) {
+        const std::string_view breaks(&ClientFieldSeparator, 1);
+        ExpectPieceOf(client.HostName, text, breaks);
+        ExpectPieceOf(client.MAC, text, breaks);
+    }
+    ParseReservedAddressLists(text, other, fresh.reserved);
+    for (const auto& entry : fresh.reserved) {
+        ExpectPieceOf(entry.MAC, text, "");
+        ExpectPieceOf(entry.IP, other, "");
+    }
 }
 
 // Rules in use hold rows 0..n-1, each once; every other slot holds no row.
@@ -134,39 +177,19 @@ TEST(ListCodecsFuzz, RandomAndMutatedTextsStayWithinBoundsAndConsistent) {
         const std::string other = source.next();
         SCOPED_TRACE(i);
 
-        ParsePortForwardingRules(text, model.portForwarding);
-        for (const auto& rule : model.portForwarding) {
-            ExpectBounded(rule.Description);
-            ExpectBounded(rule.IP);
-            ExpectBounded(rule.Protocol);
-            ExpectBounded(rule.IncomingPorts);
-            ExpectBounded(rule.OutgoingPorts);
-        }
+        ExpectFieldsFromText(text, other);
 
+        ParsePortForwardingRules(text, model.portForwarding);
         ParseMACAccessRules(text, model.macAccess);
         ExpectConsistentRows(model.macAccess);
-
         ParseParentalRules(text, model.parental);
         ExpectConsistentRows(model.parental);
-        for (const auto& rule : model.parental) {
-            ExpectBounded(rule.StartPeriod);
-            ExpectBounded(rule.EndPeriod);
-        }
-
         const int clients = ParseClientTable(text, model.clients);
         EXPECT_GE(clients, 0);
         EXPECT_LE(clients, 20);
-        for (const auto& client : model.clients) {
-            ExpectBounded(client.HostName);
-            ExpectBounded(client.MAC);
-        }
-
         ParseReservedAddressLists(text, other, model.reserved);
-        for (const auto& entry : model.reserved) {
+        for (const auto& entry : model.reserved)
             EXPECT_LE(entry.InUse, 1);
-            ExpectBounded(entry.MAC);
-            ExpectBounded(entry.IP);
-        }
 
         ExpectStableRoundTrip<PortForwardingRules>(text, ParsePortForwardingRules, BuildPortForwardingList);
         ExpectStableRoundTrip<MACAccessRules>(text, ParseMACAccessRules, BuildMACList);

@@ -40,7 +40,7 @@ const Octets kRouterLan{192, 0, 2, 1};
 
 // A datagram the fake network delivers to an adapter some time after one of the probe's sends.
 struct Arrival {
-    int afterSend = 1; // 1 = after the first discovery datagram on that adapter
+    int afterSend = 1; // 1 = after the first discovery datagram on that adapter; 0 = unprompted
     std::chrono::milliseconds delay{100};
     std::vector<std::uint8_t> bytes = Answer(kRouterLan);
     std::uint32_t source = Address(kRouterLan);
@@ -60,7 +60,14 @@ struct FakeNetwork {
 
 class FakeSocket final : public DiscoverySocket {
 public:
-    FakeSocket(FakeNetwork& network, unsigned index) : network_(network), index_(index) {}
+    // Made while the network's lock is held.
+    FakeSocket(FakeNetwork& network, unsigned index) : network_(network), index_(index) {
+        for (const Arrival& arrival : network_.arrivals[index_]) {
+            if (arrival.afterSend == 0) {
+                pending_.push_back({network_.now + arrival.delay, arrival});
+            }
+        }
+    }
 
     bool Send(std::span<const std::uint8_t> datagram) override {
         std::vector<std::uint8_t> expected(protocol::CommandToken.begin(), protocol::CommandToken.end());
@@ -103,15 +110,15 @@ struct FakeDhcp final : DhcpControl {
     bool releaseWorks = true;
     bool renewWorks = true;
     std::vector<std::string>* calls = nullptr;
-    std::function<void()> onRenew;
+    std::function<void(const StopRequested&)> onRenew;
     bool Release(const std::string& name) override {
         calls->push_back("release " + name);
         return releaseWorks;
     }
-    bool Renew(const std::string& name) override {
+    bool Renew(const std::string& name, const StopRequested& stopRequested) override {
         calls->push_back("renew " + name);
         if (onRenew) {
-            onRenew();
+            onRenew(stopRequested);
         }
         return renewWorks;
     }
@@ -133,8 +140,11 @@ struct ProbeRig {
     bool releaseWorks = true;
     bool renewWorks = true;
     ProbeConditions conditions;
+    std::vector<Octets> lanRouters; // the adapters' gateway and DHCP server
+    std::shared_ptr<LeaseCycleLimit> leaseCycles;
     // Address the adapter at that index has after a renewal, when it changed.
     std::map<unsigned, Octets> renewedAddress;
+    std::function<void(const StopRequested&)> duringRenewal;
 
     std::vector<std::string> pinged;
     std::vector<std::string> dhcpCalls;
@@ -151,6 +161,13 @@ struct ProbeRig {
             }
             return std::make_unique<FakeSocket>(network, adapter.index);
         };
+        environment.lanRouters = [this](const NetworkAdapter&) {
+            std::vector<std::uint32_t> routers;
+            for (const Octets& router : lanRouters) {
+                routers.push_back(Address(router));
+            }
+            return routers;
+        };
         environment.ping = [this](const std::string& target) {
             pinged.push_back(target);
             return pingAnswers;
@@ -159,7 +176,10 @@ struct ProbeRig {
         dhcp->releaseWorks = releaseWorks;
         dhcp->renewWorks = renewWorks;
         dhcp->calls = &dhcpCalls;
-        dhcp->onRenew = [this] {
+        dhcp->onRenew = [this](const StopRequested& stopRequested) {
+            if (duringRenewal) {
+                duringRenewal(stopRequested);
+            }
             for (auto& adapter : *adapters) {
                 if (renewedAddress.contains(adapter.index)) {
                     adapter.address = Address(renewedAddress[adapter.index]);
@@ -167,6 +187,7 @@ struct ProbeRig {
             }
         };
         environment.dhcp = std::move(dhcp);
+        environment.leaseCycles = leaseCycles;
         environment.now = [this] {
             std::lock_guard guard(network.lock);
             return network.now;
@@ -277,16 +298,36 @@ INSTANTIATE_TEST_SUITE_P(
                   true,
                   4,
                   kReleaseRenew},
-        ProbeCase{"StartupCheckReleaseFailsDespitePing",
+        ProbeCase{"StartupCheckPingCountsWhereTheLeaseCannotBeCycled",
                   {Arrival{}},
                   kStartupCheck,
                   true,
                   false,
                   true,
-                  -1,
+                  1,
                   true,
                   1,
                   kReleaseOnly},
+        ProbeCase{"RunAfterAFailedOnePingCountsWhereTheLeaseCannotBeCycled",
+                  {Arrival{}},
+                  kAfterLinkProblem,
+                  true,
+                  false,
+                  true,
+                  1,
+                  true,
+                  1,
+                  kReleaseOnly},
+        ProbeCase{"StartupCheckRenewalFailsAfterARelease",
+                  {Arrival{}},
+                  kStartupCheck,
+                  true,
+                  true,
+                  false,
+                  -1,
+                  true,
+                  1,
+                  kReleaseRenew},
         ProbeCase{"StartupCheckReleaseAndRenewal",
                   {Arrival{}},
                   kStartupCheck,
@@ -390,6 +431,63 @@ TEST(Pending, ReadsTheAnswerFieldsLastOctetFirst) {
     EXPECT_THAT(rig.pinged, ElementsAre("192.168.2.1"));
 }
 
+// A second host on the LAN that answers discovery by itself, from its own address.
+const Octets kOtherHost{192, 0, 2, 3};
+Arrival FromOtherHost(int afterSend, std::chrono::milliseconds delay) {
+    return Arrival{
+        .afterSend = afterSend, .delay = delay, .bytes = Answer(kOtherHost), .source = Address(kOtherHost)};
+}
+
+TEST(Pending, AnAnswerWaitingBeforeTheAttemptsSendIsNotTaken) {
+    struct Case {
+        const char* name;
+        std::vector<Arrival> arrivals;
+        std::optional<Octets> found;
+        std::size_t sends;
+    };
+    const Case cases[] = {
+        {"the router answers after the send",
+         {FromOtherHost(0, 0ms), Arrival{.delay = 100ms}},
+         kRouterLan,
+         1},
+        {"nobody answers the send", {FromOtherHost(0, 0ms)}, std::nullopt, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProbeRig rig;
+        rig.adapters = std::vector{Ethernet("eth0", 2, {192, 0, 2, 100})};
+        rig.network.arrivals[2] = c.arrivals;
+        const ProbeResult result = rig.Run();
+        EXPECT_EQ(result.answer ? std::optional(result.answer->lanIP) : std::nullopt, c.found);
+        EXPECT_EQ(rig.Sends(2), c.sends);
+    }
+}
+
+TEST(Pending, OfSeveralAnswersTheGatewayOrDhcpServerIsTaken) {
+    struct Case {
+        const char* name;
+        std::vector<Octets> lanRouters;
+        Octets found;
+    };
+    const Case cases[] = {
+        {"the router is the gateway", {kRouterLan}, kRouterLan},
+        {"neither is known: the first", {}, kOtherHost},
+        {"neither is the gateway: the first", {{192, 0, 2, 254}}, kOtherHost},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProbeRig rig;
+        rig.adapters = std::vector{Ethernet("eth0", 2, {192, 0, 2, 100})};
+        rig.lanRouters = c.lanRouters;
+        rig.network.arrivals[2] = {FromOtherHost(1, 50ms), Arrival{.delay = 300ms}};
+        const ProbeResult result = rig.Run();
+        ASSERT_TRUE(result.answer);
+        EXPECT_EQ(result.answer->lanIP, c.found);
+        EXPECT_EQ(rig.Sends(2), 1u) << "decided within the first attempt";
+        EXPECT_EQ(rig.pinged, std::vector<std::string>{DottedAddress(c.found)});
+    }
+}
+
 TEST(Pending, HostAddressIsReadAgainAfterTheRenewal) {
     ProbeRig rig;
     rig.adapters = std::vector{Ethernet("eth1", 5, {192, 0, 2, 100})};
@@ -398,6 +496,57 @@ TEST(Pending, HostAddressIsReadAgainAfterTheRenewal) {
     const ProbeResult result = rig.Run();
     EXPECT_EQ(result.adapterIndex, 0);
     EXPECT_EQ(result.hostIP, Address({192, 0, 2, 120}));
+}
+
+TEST(Pending, TheLeaseIsCycledAtMostOnceInAWhileAndThePingCountsMeanwhile) {
+    const auto limit = std::make_shared<LeaseCycleLimit>();
+    struct Run {
+        std::chrono::milliseconds start;
+        ProbeConditions conditions;
+        bool pingAnswers;
+        std::vector<std::string> dhcpCalls;
+        int adapterIndex;
+    };
+    const std::vector<std::string> cycle{"release eth1", "renew eth1"};
+    const Run runs[] = {
+        {0ms, kStartupCheck, true, cycle, 0},
+        // The router-lost loop: the lease stays, and the router's ping is what finds it.
+        {40s, kAfterLinkProblem, true, {}, 0},
+        {80s, kAfterLinkProblem, false, {}, -1},
+        {LeaseCycleLimit::MinimumGap + 1s, kAfterLinkProblem, true, cycle, 0},
+    };
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.start.count());
+        ProbeRig rig;
+        rig.leaseCycles = limit;
+        rig.network.now = run.start;
+        rig.conditions = run.conditions;
+        rig.pingAnswers = run.pingAnswers;
+        rig.adapters = std::vector{Ethernet("eth1", 5, {192, 0, 2, 100})};
+        rig.network.arrivals[5] = {Arrival{}};
+        const ProbeResult result = rig.Run();
+        EXPECT_EQ(rig.dhcpCalls, run.dhcpCalls);
+        EXPECT_EQ(result.adapterIndex, run.adapterIndex);
+    }
+}
+
+TEST(Pending, TheWaitForTheRenewedAddressEndsWhenTheProbeIsAskedToStop) {
+    ProbeRig rig;
+    rig.adapters = std::vector{Ethernet("eth1", 5, {192, 0, 2, 100})};
+    rig.network.arrivals[5] = {Arrival{}};
+    auto probe = rig.Make();
+    std::optional<bool> stopBefore;
+    std::optional<bool> stopAfter;
+    rig.duringRenewal = [&](const StopRequested& stopRequested) {
+        stopBefore = stopRequested();
+        probe->Terminate();
+        stopAfter = stopRequested();
+    };
+    probe->Start();
+    probe->WaitFor();
+    EXPECT_EQ(stopBefore, false);
+    EXPECT_EQ(stopAfter, true);
+    EXPECT_TRUE(rig.published.empty());
 }
 
 TEST(Pending, EndsWithoutResultWhenNothingCanBeProbed) {

@@ -1,4 +1,5 @@
 #include "link/ReceivePacketUnit.h"
+#include "platform/UniqueFd.h"
 #include "support/LinkTestSupport.h"
 
 #include <gmock/gmock.h>
@@ -8,7 +9,10 @@
 #include <chrono>
 #include <deque>
 #include <mutex>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -20,33 +24,37 @@ using ::testing::IsEmpty;
 
 const NetworkAddress Router = ToNetworkAddress(RouterLan);
 
-// A socket that hands out the datagrams queued by the test, or fails every receive.
+// A socket that hands out the datagrams queued by the test, or fails every receive. Like the real
+// one it blocks: until a datagram is queued, the wake descriptor turns readable or the time is up.
 class FakeSource : public DatagramSource {
 public:
     struct Shared {
         std::mutex mutex;
         std::deque<ReceivedDatagram> queue;
+        UniqueFd arrivals{eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK | EFD_SEMAPHORE)}; // one count per datagram
         std::atomic<int> receives{0};
         bool failing = false;
     };
 
     explicit FakeSource(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
 
-    ReceiveStatus Receive(ReceivedDatagram& out, std::size_t maxSize, int timeoutMs) override {
+    ReceiveStatus Receive(ReceivedDatagram& out, std::size_t maxSize, int timeoutMs, int wakeFd) override {
         ++shared_->receives;
-        {
-            std::lock_guard lock(shared_->mutex);
-            if (shared_->failing)
-                return ReceiveStatus::Failed;
-            if (!shared_->queue.empty()) {
-                out = std::move(shared_->queue.front());
-                shared_->queue.pop_front();
-                EXPECT_EQ(maxSize, protocol::MaxDatagramSize);
-                return ReceiveStatus::Datagram;
-            }
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(timeoutMs, 5)));
-        return ReceiveStatus::TimedOut;
+        if (std::lock_guard lock(shared_->mutex); shared_->failing)
+            return ReceiveStatus::Failed;
+        pollfd waiting[2]{{shared_->arrivals.Get(), POLLIN, 0}, {wakeFd, POLLIN, 0}};
+        if (poll(waiting, 2, timeoutMs) <= 0)
+            return ReceiveStatus::TimedOut;
+        if (waiting[1].revents != 0)
+            return ReceiveStatus::Woken;
+        std::uint64_t one = 0;
+        if (read(shared_->arrivals.Get(), &one, sizeof one) != static_cast<ssize_t>(sizeof one))
+            return ReceiveStatus::TimedOut; // a second listener on the same socket took it
+        std::lock_guard lock(shared_->mutex);
+        out = std::move(shared_->queue.front());
+        shared_->queue.pop_front();
+        EXPECT_EQ(maxSize, protocol::MaxDatagramSize);
+        return ReceiveStatus::Datagram;
     }
 
 private:
@@ -93,6 +101,8 @@ protected:
     void Queue(const std::string& datagram, NetworkAddress source = Router, bool truncated = false) {
         std::lock_guard lock(socket->mutex);
         socket->queue.push_back(ReceivedDatagram{Bytes(datagram), source, truncated});
+        const std::uint64_t one = 1;
+        ASSERT_EQ(write(socket->arrivals.Get(), &one, sizeof one), static_cast<ssize_t>(sizeof one));
     }
 
     std::unique_ptr<TReceivePacket> NewListener() {
@@ -149,12 +159,15 @@ TEST_F(Listener, ARetiredOrReplacedListenersRepliesAreDropped) {
     EXPECT_THAT(handled, IsEmpty());
 }
 
-TEST_F(Listener, StopsPromptlyWhenAskedAndEndsWithoutASocket) {
+TEST_F(Listener, ABlockedListenerStopsWithinMillisecondsAndEndsWithoutASocket) {
     auto listener = NewListener();
-    std::this_thread::sleep_for(20ms);
+    for (int i = 0; i < 500 && socket->receives.load() == 0; ++i)
+        std::this_thread::sleep_for(1ms);
+    std::this_thread::sleep_for(150ms);    // longer than any polling interval would be
+    EXPECT_EQ(socket->receives.load(), 1); // one wait, no wake-ups without traffic
     const auto asked = std::chrono::steady_clock::now();
     listener->Stop();
-    EXPECT_LT(std::chrono::steady_clock::now() - asked, 1s);
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, 20ms);
     EXPECT_FALSE(listener->Running());
 
     TReceivePacket noSocket(channel, [] { return std::unique_ptr<DatagramSource>(); });
@@ -168,8 +181,10 @@ TEST_F(Listener, AFailingSocketDoesNotSpin) {
     socket->failing = true;
     auto listener = NewListener();
     std::this_thread::sleep_for(500ms);
+    const auto asked = std::chrono::steady_clock::now();
     listener->Stop();
-    EXPECT_LE(socket->receives.load(), 10); // one try per poll interval
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, 20ms); // the pause ends when asked
+    EXPECT_LE(socket->receives.load(), 10);                    // one try per pause
 }
 
 TEST_F(Listener, APostedReplyOutlivingItsChannelIsDropped) {

@@ -6,6 +6,8 @@
 
 #include <random>
 #include <string>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -91,8 +93,48 @@ std::string Mutate(std::string datagram, std::mt19937& random) {
     return datagram;
 }
 
-template <std::size_t N> void ExpectBounded(const FixedText<N>& text) {
-    EXPECT_LE(text.size(), FixedText<N>::MaxLength);
+// The texts a decoded reply carries, each as the router sent it (MAC addresses, which the decoder
+// writes in its own case, and numbers aside).
+std::vector<std::string> CarriedTexts(const ReplyFields& fields) {
+    std::vector<std::string> texts;
+    const auto add = [&](const auto& text) {
+        using Text = std::decay_t<decltype(text)>;
+        if constexpr (std::is_same_v<Text, std::string>) {
+            texts.push_back(text);
+        } else if (text) {
+            texts.push_back(*text);
+        }
+    };
+    std::visit(
+        [&](const auto& f) {
+            using Fields = std::decay_t<decltype(f)>;
+            if constexpr (std::is_same_v<Fields, StatusReplyFields>) {
+                add(f.Password);
+                add(f.PasswordHint);
+                add(f.SSID);
+                add(f.FirmwareVersion);
+            } else if constexpr (std::is_same_v<Fields, ClientsReplyFields>) {
+                add(f.clientList);
+                add(f.reservedMACs);
+                add(f.reservedIPs);
+            } else if constexpr (std::is_same_v<Fields, WirelessReplyFields>) {
+                add(f.SSID);
+                add(f.WPA_PSK);
+                for (const std::string& key : f.keys)
+                    add(key);
+            } else if constexpr (std::is_same_v<Fields, MACAccessReplyFields>) {
+                add(f.macList);
+            } else if constexpr (std::is_same_v<Fields, PortForwardingReplyFields>) {
+                add(f.list);
+            } else if constexpr (std::is_same_v<Fields, ParentalControlReplyFields>) {
+                add(f.scheduleList);
+            } else if constexpr (std::is_same_v<Fields, ParentalURLsReplyFields>) {
+                for (const auto& url : f.urls)
+                    add(url);
+            }
+        },
+        fields);
+    return texts;
 }
 
 TEST(ReplyDecoderFuzz, AnyDatagramIsDecodedSafely) {
@@ -118,6 +160,12 @@ TEST(ReplyDecoderFuzz, AnyDatagramIsDecodedSafely) {
         const auto reply = DecodeReply(Bytes(datagram));
         if (!reply)
             continue;
+        // A decoded text is read from the datagram itself: never from past its end or from elsewhere.
+        const std::string payload = datagram.substr(protocol::PayloadOffset);
+        for (const std::string& text : CarriedTexts(reply->fields)) {
+            EXPECT_NE(payload.find(text), std::string::npos)
+                << "reply " << int(reply->code) << ": \"" << text << "\" is not in the datagram";
+        }
         model->link.ReplyGuard.fill(GuardArmed);
         handshake.announcePending = handshake.uploadPending = true;
         if (ApplyReply(*reply, ToNetworkAddress(RouterLan), *model, handshake, effects) ==
@@ -129,10 +177,6 @@ TEST(ReplyDecoderFuzz, AnyDatagramIsDecodedSafely) {
 
     EXPECT_GT(applied, 100); // the generators do reach the apply step
     EXPECT_LE(model->link.ClientCount, static_cast<int>(TableSlotCount));
-    for (const ParentalRule& rule : model->parental)
-        ExpectBounded(rule.URL);
-    ExpectBounded(model->settings.ScheduleList);
-    ExpectBounded(model->settings.SSID);
 }
 
 } // namespace

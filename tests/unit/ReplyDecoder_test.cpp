@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,37 +31,39 @@ const NetworkAddress Router = ToNetworkAddress(RouterLan);
 
 // The fields of a ReplyStatus, so that each case changes only the one it is about.
 struct StatusParts {
+    std::string lanIP = "\x01\x02\x00\xC0"s;   // 192.0.2.1
     std::string dns = "\x01\x02\x71\x00\xCB"s; // presence 1, 203.0.113.2
+    std::string password = "\x03pwd";
     std::string hint = "\x04hint"s;
     std::string admin = "1";
+    std::string firmware = "\x14"
+                           "1.0.2.3 (05/06/2007)";
+    std::string unused = "\x00"s;
 };
 
 std::string StatusReply(const StatusParts& p = {}) {
     return Reply(11, "\x05\x71\x00\xCB"    // WanIP 203.0.113.5
-                     "\x00\xFF\xFF\xFF"    // WanNetmask
-                     "\x01\x02\x00\xC0"    // LanIP 192.0.2.1
-                     "\x00\xFF\xFF\xFF"    // LanNetmask
-                     "\x01\x71\x00\xCB"s + // WanGateway
+                     "\x00\xFF\xFF\xFF"s + // WanNetmask
+                         p.lanIP +
+                         "\x00\xFF\xFF\xFF"    // LanNetmask
+                         "\x01\x71\x00\xCB"s + // WanGateway
                          p.dns +
                          "\x03"                     // ConnectionType
                          "\xAA\xBB\xCC\x00\x11\x22" // LanMAC
                          "\xAA\xBB\xCC\x00\x11\x23" // WanMAC
-                         "\x01"                     // OperationMode
-                         "\x03pwd"s +
-                         p.hint + p.admin +
-                         "\x04home\x04\x14"
-                         "1.0.2.3 (05/06/2007)"
-                         "\x00"s);
+                         "\x01"s +                  // OperationMode
+                         p.password +
+                         p.hint + p.admin + "\x04home\x04"s + p.firmware + p.unused);
 }
 
 const std::string ClientList = "pc1,00:11:22:33:44:aa,192.0.2.20,1 pc2,00:11:22:33:44:bb,192.0.2.21,2";
+const std::string ReservedMACs = "1\x02"
+                                 "3500:11:22:33:44:aa 00:11:22:33:44:bb";
+const std::string ReservedIPs = "1\x01"
+                                "9192.0.2.5";
 
-std::string ClientsReply() {
-    return Reply(33, "1"s + char(ClientList.size()) + ClientList +
-                         "1\x02"
-                         "3500:11:22:33:44:aa 00:11:22:33:44:bb"
-                         "1\x01"
-                         "9192.0.2.5");
+std::string ClientsReply(const std::string& reservations = ReservedMACs + ReservedIPs) {
+    return Reply(33, "1"s + char(ClientList.size()) + ClientList + reservations);
 }
 
 std::string WirelessReply(std::string_view wep) {
@@ -172,6 +175,112 @@ TEST_F(Replies, OnlyTheRouterIsHeard) {
     EXPECT_EQ(link.InternetUp, 0);
     EXPECT_EQ(*link.guardOf(ReplyStatus), GuardArmed);
     EXPECT_THAT(effects.events, IsEmpty());
+}
+
+TEST_F(Replies, AStatusReplyNamingAnotherLanIPMovesNothing) {
+    // Sent from the router's address, claiming the router lives at 192.0.2.66.
+    EXPECT_EQ(Deliver(StatusReply({.lanIP = "\x42\x02\x00\xC0"s})), ApplyOutcome::Malformed);
+    EXPECT_EQ(s.LanIP, RouterLan);
+    EXPECT_TRUE(s.SSID.empty());
+    EXPECT_EQ(*link.receivedFlagOf(ReplyStatus), 0);
+    EXPECT_THAT(effects.events, IsEmpty());
+    // Its guard was left alone, so the router's own answer to the same query still counts.
+    EXPECT_EQ(Deliver(StatusReply()), ApplyOutcome::Applied);
+    EXPECT_EQ(s.SSID, "home");
+}
+
+TEST_F(Replies, AReplyCountsOnlyOnceItsQueryWasSent) {
+    link.ReplyGuard = LinkState{}.ReplyGuard; // as at start-up
+    for (const std::string& datagram :
+         {StatusReply(), ClientsReply(), WirelessReply("\x00"s), Reply(19, "1")})
+        EXPECT_EQ(Deliver(datagram), ApplyOutcome::AlreadyParsed);
+    EXPECT_EQ(*link.receivedFlagOf(ReplyInternet), 0) << "the run still asks for the Internet status";
+    EXPECT_TRUE(s.SSID.empty());
+    EXPECT_EQ(link.ClientCount, 0);
+    EXPECT_THAT(effects.events, IsEmpty());
+
+    RecordingSink sink;
+    CommandSender(*model, sink).SendRouterCommand(CmdQueryStatus);
+    EXPECT_EQ(Deliver(StatusReply()), ApplyOutcome::Applied);
+    EXPECT_EQ(Deliver(ClientsReply()), ApplyOutcome::AlreadyParsed); // not asked for
+}
+
+// Routers that differ slightly: each reply comes from the router's address and is kept.
+TEST_F(Replies, SlightlyDifferentRepliesAreKept) {
+    struct Case {
+        const char* name;
+        std::string datagram;
+        std::function<void(const RouterModel&)> check;
+    };
+    const std::string longList = std::string(1023, 'a') + "bc";
+    const std::vector<Case> cases = {
+        {"status without its unused last byte", StatusReply({.unused = ""}),
+         [](const RouterModel& m) { EXPECT_EQ(m.settings.FirmwareVersion, "1.0.2.3 (05/06/2007)"); }},
+        {"password longer than its field", StatusReply({.password = "\x14"s + "0123456789abcdefWXYZ"}),
+         [](const RouterModel& m) {
+             EXPECT_EQ(m.settings.Password, "0123456789abcdef");
+             EXPECT_EQ(m.settings.PasswordHint, "hint"); // read on from the right place
+         }},
+        {"firmware text longer than its field, without the last byte",
+         StatusReply({.firmware = "\x3C"s + std::string(60, 'f'), .unused = ""}),
+         [](const RouterModel& m) { EXPECT_EQ(m.settings.FirmwareVersion, std::string(49, 'f')); }},
+        {"clients without reservation flags", ClientsReply(""),
+         [](const RouterModel& m) {
+             EXPECT_EQ(m.link.ClientCount, 2);
+             EXPECT_EQ(m.settings.dhcp_user_mac, "kept");
+             EXPECT_EQ(m.settings.dhcp_user_ip, "kept");
+         }},
+        {"clients with the MAC reservations only", ClientsReply(ReservedMACs),
+         [](const RouterModel& m) {
+             EXPECT_EQ(m.settings.dhcp_user_mac, "00:11:22:33:44:aa 00:11:22:33:44:bb");
+             EXPECT_EQ(m.settings.dhcp_user_ip, "kept");
+         }},
+        {"wireless with an empty rekey text", Reply(12, "\x01\x04home\x06\x01\x03\x00\x00\x00"s),
+         [](const RouterModel& m) {
+             EXPECT_EQ(m.settings.WPA_Rekey, 900);
+             EXPECT_EQ(m.settings.SSID, "home");
+         }},
+        {"SSID longer than its field",
+         Reply(12, "\x01\x21"s + std::string(33, 's') +
+                       "\x06\x01\x03\x00\x01"
+                       "0\x00"s),
+         [](const RouterModel& m) {
+             EXPECT_EQ(m.settings.SSID, std::string(32, 's'));
+             EXPECT_EQ(m.settings.ChannelNo, 6);
+         }},
+        {"WEP keys longer than their field",
+         WirelessReply("\x1B\x02\x01"s + std::string(27, 'A') + std::string(27, 'B') + std::string(54, 'C')),
+         [](const RouterModel& m) {
+             EXPECT_EQ(m.settings.WEPKey1, std::string(26, 'A'));
+             EXPECT_EQ(m.settings.WEPKey2, std::string(26, 'B'));
+         }},
+        {"list longer than its field",
+         Reply(17, "1\x04"
+                   "1025"s +
+                       longList + "0\x00"s),
+         [&](const RouterModel& m) { EXPECT_EQ(m.settings.PortForwarding, longList.substr(0, 1023)); }},
+        {"MAC list longer than its field",
+         Reply(16, "\x01\x04"
+                   "1025"s +
+                       longList),
+         [&](const RouterModel& m) { EXPECT_EQ(m.settings.MACList, longList.substr(0, 1023)); }},
+        {"DMZ octet longer than its field",
+         Reply(17, "01\x0C"
+                   "192.0.2.7777"s),
+         [](const RouterModel& m) { EXPECT_EQ(m.settings.DMZAddr, "777"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model = AdminModel();
+        model->settings.dhcp_user_mac = "kept";
+        model->settings.dhcp_user_ip = "kept";
+        model->settings.WPA_Rekey = 900;
+        ASSERT_EQ(Deliver(c.datagram), ApplyOutcome::Applied);
+        c.check(*model);
+        // The sender check stays: the same reply from another host is not taken.
+        model = AdminModel();
+        EXPECT_EQ(Deliver(c.datagram, ToNetworkAddress({192, 0, 2, 66})), ApplyOutcome::NotFromRouter);
+    }
 }
 
 TEST_F(Replies, ClientsFillTheTableAndTheReservations) {
@@ -351,12 +460,16 @@ TEST_F(Replies, ParentalControlWithoutRulesFreesThemAndStillAsksForURLs) {
     EXPECT_THAT(effects.events, ElementsAre("untick parental", "send 118"));
 }
 
-TEST_F(Replies, UnguardedReplies) {
+TEST_F(Replies, InternetStatusAndReservedAddresses) {
     ASSERT_EQ(Deliver(Reply(19, "1")), ApplyOutcome::Applied);
     EXPECT_EQ(link.InternetUp, 1);
+    EXPECT_EQ(*link.receivedFlagOf(ReplyInternet), 1);
+    EXPECT_EQ(Deliver(Reply(19, "x")), ApplyOutcome::AlreadyParsed) << "one answer per query";
+    EXPECT_EQ(link.InternetUp, 1);
+    RecordingSink sink;
+    CommandSender(*model, sink).SendRouterCommand(CmdQueryInternet);
     ASSERT_EQ(Deliver(Reply(19, "x")), ApplyOutcome::Applied);
     EXPECT_EQ(link.InternetUp, 0);
-    EXPECT_EQ(*link.receivedFlagOf(ReplyInternet), 1);
 
     ASSERT_EQ(Deliver(Reply(42)), ApplyOutcome::Applied);
     EXPECT_EQ(*link.receivedFlagOf(ReplyReservedAddresses), 1);
@@ -381,46 +494,63 @@ TEST_F(Replies, FirmwareHandshakeActsOnlyOnOurOwnPendingStep) {
     EXPECT_THAT(effects.events, ElementsAre("send 36", "upload done"));
 }
 
-// Every well-formed reply of the table, for the checks that hold for all of them.
-std::vector<std::string> WellFormedReplies() {
-    return {StatusReply(),
-            StatusReply({.dns = "\x00"s,
-                         .hint = "0",
-                         .admin = "0\x0A"
-                                  "192.0.2.99"s}),
-            ClientsReply(),
-            Reply(33, "1\x00"s),
-            WirelessReply("\x00"s),
-            WirelessReply("\x0A\x01\x01"s + std::string(40, '0')),
-            Reply(15, "\x01\x04\x03\x02\x01\x02"
-                      "80"
-                      "0\x01"s),
-            Reply(16, "\x02\x02"
-                      "1700:11:22:33:44:aa"s),
-            Reply(17, "1\x02"
-                      "36Game:0:100-200:192.0.2.5:100-200:UDP1\x09"
-                      "192.0.2.7"s),
-            Reply(18, "\x01"
-                      "1\x02"
-                      "271|192.0.2.7|8:00AM-5:30PM|0"s),
-            Reply(118, "\x02\x01\x02"
-                       "11a.com;b.com"s),
-            Reply(19, "1"),
-            Reply(35, "1"),
-            Reply(36, "1")};
+// Every well-formed reply of the table, for the checks that hold for all of them, with the lengths
+// at which an optional tail begins (a reply cut there is still whole).
+struct WellFormed {
+    std::string datagram;
+    std::vector<std::size_t> tails;
+};
+
+std::vector<WellFormed> WellFormedReplies() {
+    const std::size_t clientsHead = ClientsReply("").size();
+    const auto status = [](const StatusParts& parts) {
+        const std::string datagram = StatusReply(parts);
+        return WellFormed{datagram, {datagram.size() - 1}}; // the unused last byte
+    };
+    return {status({}),
+            status({.dns = "\x00"s,
+                    .hint = "0",
+                    .admin = "0\x0A"
+                             "192.0.2.99"s}),
+            {ClientsReply(), {clientsHead, clientsHead + ReservedMACs.size()}},
+            {Reply(33, "1\x00"s), {}},
+            {WirelessReply("\x00"s), {}},
+            {WirelessReply("\x0A\x01\x01"s + std::string(40, '0')), {}},
+            {Reply(15, "\x01\x04\x03\x02\x01\x02"
+                       "80"
+                       "0\x01"s),
+             {}},
+            {Reply(16, "\x02\x02"
+                       "1700:11:22:33:44:aa"s),
+             {}},
+            {Reply(17, "1\x02"
+                       "36Game:0:100-200:192.0.2.5:100-200:UDP1\x09"
+                       "192.0.2.7"s),
+             {}},
+            {Reply(18, "\x01"
+                       "1\x02"
+                       "271|192.0.2.7|8:00AM-5:30PM|0"s),
+             {}},
+            {Reply(118, "\x02\x01\x02"
+                        "11a.com;b.com"s),
+             {}},
+            {Reply(19, "1"), {}},
+            {Reply(35, "1"), {}},
+            {Reply(36, "1"), {}}};
 }
 
-TEST(ReplyDecoder, EveryTruncationIsDropped) {
-    for (const std::string& whole : WellFormedReplies()) {
+TEST(ReplyDecoder, EveryTruncationButAnOptionalTailIsDropped) {
+    for (const auto& [whole, tails] : WellFormedReplies()) {
         SCOPED_TRACE(testing::PrintToString(whole));
         ASSERT_TRUE(DecodeReply(Bytes(whole)));
-        for (std::size_t length = 0; length < whole.size(); ++length)
-            EXPECT_FALSE(DecodeReply(Bytes(whole.substr(0, length)))) << "length " << length;
+        for (std::size_t length = 0; length < whole.size(); ++length) {
+            const bool tail = std::find(tails.begin(), tails.end(), length) != tails.end();
+            EXPECT_EQ(DecodeReply(Bytes(whole.substr(0, length))).has_value(), tail) << "length " << length;
+        }
     }
 }
 
 TEST(ReplyDecoder, MalformedDatagramsAreDropped) {
-    const std::string long33(33, 's');
     const std::vector<std::pair<const char*, std::string>> cases = {
         {"command token", Command(11, StatusReply().substr(protocol::PayloadOffset))},
         {"token with one byte changed", "x" + StatusReply().substr(1)},
@@ -429,21 +559,12 @@ TEST(ReplyDecoder, MalformedDatagramsAreDropped) {
         {"code 14", Reply(14, "1")},
         {"unknown code", Reply(99, "1")},
         {"discovery answer", Reply(protocol::ReplyDiscover, std::string(10, '\x01'))},
-        {"SSID longer than its field", Reply(12, "\x01"s + char(33) + long33 +
-                                                     "\x06\x01\x03\x00\x01"
-                                                     "0\x00"s)},
-        {"WEP key longer than its field", WirelessReply("\x1B\x02\x01"s + std::string(4 * 27, 'A'))},
         {"rekey that is not a number", Reply(12, "\x01\x04home\x06\x01\x03\x00\x02"
                                                  "1x\x00"s)},
         {"list size past the end", Reply(17, "1\x02"
                                              "99abc"s)},
-        {"list size over 1023", Reply(17, "1\x04"
-                                          "1024"s +
-                                              std::string(1024, 'a') + "0\x00"s)},
         {"negative list size", Reply(16, "\x01\x02-1"s)},
         {"more URL entries than rules", Reply(118, "\x15"s + std::string(21, '\x01'))},
-        {"DMZ octet longer than its field", Reply(17, "00\x0C"
-                                                      "192.0.2.7777"s)},
         {"over 2048 bytes", Reply(19, "1" + std::string(2048, 'x'))},
     };
     for (const auto& [name, datagram] : cases) {

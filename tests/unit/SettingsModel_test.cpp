@@ -65,17 +65,19 @@ TEST(SettingsModel, AddressFormsAgree) {
 TEST(LinkState, GuardsAndFlagsFollowTheirCodeOrder) {
     EXPECT_EQ(GuardIndex(ReplyClients), 0u);
     EXPECT_EQ(GuardIndex(ReplyParentalURLs), 7u);
-    EXPECT_EQ(GuardIndex(ReplyInternet), std::nullopt);
+    EXPECT_EQ(GuardIndex(ReplyInternet), 8u);
+    EXPECT_EQ(GuardIndex(ReplyFirmwareAnnounce), std::nullopt);
     EXPECT_EQ(FlagIndex(ReplyStatus), 0u);
     EXPECT_EQ(FlagIndex(ReplyReservedAddresses), 9u);
     EXPECT_EQ(FlagIndex(35), std::nullopt);
 
     LinkState link;
-    *link.guardOf(ReplyStatus) = GuardParsed;
-    EXPECT_EQ(link.ReplyGuard[2], GuardParsed);
+    EXPECT_EQ(link.ReplyGuard, DisarmedGuards()) << "no reply counts before its query";
+    *link.guardOf(ReplyStatus) = GuardArmed;
+    EXPECT_EQ(link.ReplyGuard[2], GuardArmed);
     *link.receivedFlagOf(ReplyInternet) = 1;
     EXPECT_EQ(link.ReplyReceivedFlag[8], 1);
-    EXPECT_EQ(link.guardOf(ReplyInternet), nullptr);
+    EXPECT_EQ(link.guardOf(ReplyReservedAddresses), nullptr);
 }
 
 // Row binding, the same for all three tables: checked on each.

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <thread>
 
 namespace {
 
@@ -40,6 +41,32 @@ TEST(WorkerThread, DestroyingAStartedWorkerStopsIt) {
     worker->Start();
     worker.reset(); // must not hang or touch freed memory
     SUCCEED();
+}
+
+class WaitingWorker final : public WorkerThread {
+public:
+    ~WaitingWorker() override { Stop(); }
+    std::atomic<bool> ended{false};
+
+protected:
+    void Execute() override { ended = SleepUnlessTerminated(std::chrono::seconds(10)); }
+};
+
+TEST(WorkerThread, TerminateEndsAWaitAtOnceAndDoesNotCarryIntoTheNextRun) {
+    using namespace std::chrono_literals;
+    WaitingWorker worker;
+    worker.Start();
+    std::this_thread::sleep_for(20ms);
+    const auto asked = std::chrono::steady_clock::now();
+    worker.Stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, 20ms);
+    EXPECT_TRUE(worker.ended.load());
+
+    worker.Start(); // the old request is spent: the new run waits again
+    std::this_thread::sleep_for(50ms);
+    EXPECT_TRUE(worker.Running());
+    worker.Stop();
+    EXPECT_FALSE(worker.Running());
 }
 
 } // namespace

@@ -8,6 +8,9 @@
         entries = lan.log_entries()    # a datagramlog.Entry per datagram received
     lan.assert_gone()   # no namespace, veth, process or file of the run is left
 
+A third host beside the router (lan.add_other_host(), then lan.start_other_router(...)) runs a second
+test router at 192.0.2.3, for tests of a host that poses as the router.
+
 Tests exit with SKIP (77) when namespaces cannot be made here; ctest reports that as skipped.
 """
 
@@ -18,6 +21,7 @@ import shutil
 import signal
 import subprocess
 import sys
+import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -59,6 +63,7 @@ class TestLan:
         self.run_id = secrets.token_hex(4)
         self.env = {}
         self.router = None
+        self.other_router = None
         self.pids = []  # every process of the run that must be gone afterwards
 
     def __enter__(self):
@@ -77,6 +82,7 @@ class TestLan:
 
     def __exit__(self, *_):
         self.stop_router()
+        self.other_router = stop_process(self.other_router)
         subprocess.run([NETNS, "down", self.run_id], capture_output=True, timeout=120)
         return False
 
@@ -101,20 +107,10 @@ class TestLan:
 
         state is a state file (JSON) to start from; without one the router starts from its defaults."""
         self.stop_router()
-        for name in ("router.log", "state.json", "state-in.json", "ready"):
-            if os.path.exists(self.path(name)):
-                os.remove(self.path(name))
+        if os.path.exists(self.state_in_path):
+            os.remove(self.state_in_path)
         self.write_state_in(state or {})
-        command = ["ip", "netns", "exec", self.env["RT_NS"], PYTHON, os.path.join(HERE, "testrouter.py"),
-                   "--lan-ip", self.env["RT_IP"], "--log", self.log_path, "--state-out", self.state_path,
-                   "--ready", self.path("ready"), "--state", self.state_in_path, *options]
-        self.router = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-        self.pids.append(self.router.pid)
-        deadline = time.monotonic() + 10
-        while not os.path.exists(self.path("ready")):
-            if self.router.poll() is not None or time.monotonic() > deadline:
-                raise RuntimeError(f"test router did not start: {self.router.stderr.read()}")
-            time.sleep(0.05)
+        self.router = self.launch_router(self.env["RT_NS"], self.env["RT_IP"], "", options, self.state_in_path)
 
     def write_state_in(self, state):
         """Puts state (a dict, or the path of a state file) where the router reads it, atomically."""
@@ -151,14 +147,40 @@ class TestLan:
         assert not error, f"the test router could not read the state: {error}"
 
     def stop_router(self):
-        if self.router and self.router.poll() is None:
-            self.router.terminate()
-            try:
-                self.router.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                self.router.kill()
-                self.router.wait()
-        self.router = None
+        self.router = stop_process(self.router)
+
+    def add_other_host(self):
+        """Adds the third host ("other", 192.0.2.3) on the router's side of the LAN."""
+        done = subprocess.run([NETNS, "other-host", self.run_id], capture_output=True, text=True, timeout=60)
+        if done.returncode != 0:
+            raise RuntimeError(f"scripts/netns other-host failed: {done.stderr.strip()}")
+        self.env.update(line.split("=", 1) for line in done.stdout.split())
+
+    def start_other_router(self, *options, state=None):
+        """Starts a second test router on the other host; its files are named "other-*"."""
+        self.other_router = stop_process(self.other_router)
+        self.other_router = self.launch_router(self.env["OTHER_NS"], self.env["OTHER_IP"], "other-", options,
+                                               state)
+
+    def launch_router(self, namespace, lan_ip, prefix, options, state):
+        names = [prefix + name for name in ("router.log", "state.json", "ready")]
+        for name in names:
+            if os.path.exists(self.path(name)):
+                os.remove(self.path(name))
+        log, state_out, ready = (self.path(name) for name in names)
+        command = ["ip", "netns", "exec", namespace, PYTHON, os.path.join(HERE, "testrouter.py"),
+                   "--lan-ip", lan_ip, "--log", log, "--state-out", state_out, "--ready", ready, *options]
+        if state:
+            command += ["--state", state]
+        router = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        self.pids.append(router.pid)
+        deadline = time.monotonic() + 10
+        while not os.path.exists(ready):
+            if router.poll() is not None or time.monotonic() > deadline:
+                stop_process(router)
+                raise RuntimeError(f"test router did not start: {router.stderr.read()}")
+            time.sleep(0.05)
+        return router
 
     def in_pc(self, *command, timeout=60):
         return subprocess.run(["ip", "netns", "exec", self.env["PC_NS"], *command], capture_output=True,
@@ -182,10 +204,56 @@ class TestLan:
         with open(self.state_path, encoding="utf-8") as f:
             return json.load(f)
 
+    def dhcp_server(self, action):
+        """Stops ("stop") or starts again ("start") the DHCP server in "rt"."""
+        done = subprocess.run([NETNS, "dhcp-server", self.env["RUN_ID"], action], capture_output=True, text=True,
+                              timeout=30)
+        if done.returncode != 0:
+            raise RuntimeError(f"scripts/netns dhcp-server {action} failed: {done.stderr.strip()}")
+        pid = read_pid(self.path("dnsmasq.pid"))
+        if action == "start" and pid:
+            self.pids.append(pid)
+
+    def pc_address(self):
+        """The IPv4 address "pc" holds now, or None."""
+        shown = subprocess.run(["ip", "-n", self.env["PC_NS"], "-4", "-o", "addr", "show", "dev", self.env["PC_IF"]],
+                               capture_output=True, text=True).stdout.split()
+        return shown[shown.index("inet") + 1].split("/")[0] if "inet" in shown else None
+
+    def pc_dhcp_client(self):
+        """The id of the DHCP client that runs for "pc" (its pid file names a live dhclient), or None."""
+        pid = read_pid(f"/run/dhclient.{self.env['PC_IF']}.pid")
+        try:
+            with open(f"/proc/{pid}/comm", encoding="ascii") as f:
+                return pid if pid and f.read().strip() == "dhclient" and process_running(pid) else None
+        except OSError:
+            return None
+
+    def make_pc_address_static(self, address):
+        """Stops the DHCP client of "pc" (by its id) and gives the interface a fixed address."""
+        pid = self.pc_dhcp_client()
+        if pid:
+            os.kill(pid, signal.SIGKILL)
+            deadline = time.monotonic() + 5
+            while process_running(pid) and time.monotonic() < deadline:
+                time.sleep(0.05)
+        for command in (["addr", "flush", "dev", self.env["PC_IF"]],
+                        ["addr", "add", f"{address}/24", "dev", self.env["PC_IF"]]):
+            subprocess.run(["ip", "-n", self.env["PC_NS"], *command], check=True, capture_output=True)
+
+    def wait_until(self, condition, timeout, step=0.05):
+        """Polls condition() until it holds or `timeout` seconds pass; its last value."""
+        deadline = time.monotonic() + timeout
+        while True:
+            value = condition()
+            if value or time.monotonic() > deadline:
+                return value
+            time.sleep(step)
+
     def assert_gone(self):
         names = subprocess.run(["ip", "netns", "list"], capture_output=True, text=True).stdout
         links = subprocess.run(["ip", "-o", "link"], capture_output=True, text=True).stdout
-        for name in (self.env["PC_NS"], self.env["RT_NS"]):
+        for name in (self.env["PC_NS"], self.env["RT_NS"], f"mwot-{self.run_id}"):
             assert name not in names, f"namespace {name} is left"
         for name in (self.env["PC_IF"], self.env["RT_IF"]):
             assert name not in links, f"interface {name} is left"
@@ -198,6 +266,46 @@ class TestLan:
                      f"/run/dhclient.{self.env['PC_IF']}.pid",
                      f"/var/lib/dhcp/dhclient.{self.env['PC_IF']}.leases"):
             assert not os.path.exists(path), f"{path} is left"
+
+
+def stop_process(process):
+    """Ends a process we started, politely first; returns None for the caller to forget it."""
+    if process and process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+    return None
+
+
+def run_cases(cases):
+    """Runs each (name, check) case with a test LAN of its own, all side by side; check(lan) fails by
+    raising. Every case reports; the call fails when any did."""
+    if os.geteuid() != 0:
+        raise Skip("network namespaces need root")
+    failures = []
+    lock = threading.Lock()
+
+    def run_case(name, check):
+        try:
+            with TestLan() as lan:
+                check(lan)
+            lan.assert_gone()
+            outcome = f"ok   {name}"
+        except Exception as e:  # noqa: BLE001 - every case reports, whatever went wrong
+            outcome = f"FAIL {name}: {e}"
+            failures.append(name)
+        with lock:
+            print(outcome, flush=True)
+
+    threads = [threading.Thread(target=run_case, args=case) for case in cases]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    assert not failures, f"failed cases: {failures}"
 
 
 def run(test):

@@ -38,10 +38,16 @@ Firmware faults:
                          no answer at all
   --upload-port-closed   do not listen on the upload port: connections are refused
   --version-after-upgrade TEXT  the firmware text the status reply carries after an accepted upload
+  --unprompted-discover MS  send the discovery answer every MS milliseconds, asked or not
+  --forged-status ADDR   before each status reply send one that names ADDR as the LAN address and
+                         "Forged" as the SSID
+  --early-status         from its discovery answer until the first status query, send a status reply
+                         with the SSID "Early" every 100 ms (a reply before its query)
 SIGTERM or SIGINT ends it cleanly.
 """
 
 import argparse
+import copy
 import heapq
 import os
 import select
@@ -64,6 +70,9 @@ IP_MULTICAST_ALL = 49  # not exported by the socket module
 FOREIGN_TOKEN = wire.ACK_TOKEN[:-1] + b"X"
 MAX_IMAGE = 64 * 1024 * 1024
 UPLOAD_TIMEOUT = 60.0
+FORGED_SSID = "Forged"
+EARLY_SSID = "Early"
+EARLY_PERIOD = 0.1
 
 
 def code_arg(text):
@@ -110,6 +119,9 @@ def parse_args(argv):
     p.add_argument("--upload-verdict", type=verdict_arg)
     p.add_argument("--upload-port-closed", action="store_true")
     p.add_argument("--version-after-upgrade")
+    p.add_argument("--unprompted-discover", type=int)
+    p.add_argument("--forged-status")
+    p.add_argument("--early-status", action="store_true")
     args = p.parse_args(argv)
     for code, count in args.drop:
         if count is None:
@@ -195,6 +207,9 @@ class Router:
         self.sequence = 0
         self.stopping = False
         self.upload = None
+        self.next_unprompted = self.started
+        self.early_until = None  # while set, the next early status reply is due then
+        self.early_done = False
         self.log = open(args.log, "a", encoding="ascii", buffering=1) if args.log else None
 
         self.control = multicast_socket("0.0.0.0", args.lan_ip, join=True)
@@ -253,6 +268,30 @@ class Router:
             self.queue(sock, FOREIGN_TOKEN + data[wire.TOKEN_LEN:])
         self.queue(sock, data)
 
+    def status_as(self, ssid, lan_ip=None):
+        """A status reply from a copy of the state with another SSID (and LAN address)."""
+        posed = copy.deepcopy(self.state)
+        posed["wireless"]["SSID"] = ssid
+        if lan_ip:
+            posed["status"]["LanIP"] = lan_ip
+        return wire.datagram(wire.ACK_TOKEN, wire.QUERY_STATUS, bytes(replies.status(posed, "2").data))
+
+    def send_unasked(self):
+        """The datagrams this router sends without a query: unprompted answers, early replies."""
+        now = time.monotonic()
+        if self.args.unprompted_discover and now >= self.next_unprompted:
+            self.next_unprompted = now + self.args.unprompted_discover / 1000
+            self.queue(self.discover_socket, self.shaped(wire.DISCOVER, replies.discover(self.state)))
+        if self.early_until is not None and now >= self.early_until:
+            self.early_until = now + EARLY_PERIOD
+            self.queue(self.control, self.status_as(EARLY_SSID))
+
+    def unasked_due(self):
+        due = [self.early_until] if self.early_until is not None else []
+        if self.args.unprompted_discover:
+            due.append(self.next_unprompted)
+        return min(due) if due else None
+
     def queue(self, sock, data):
         self.sequence += 1
         heapq.heappush(self.outbox, (time.monotonic() + self.args.delay / 1000, self.sequence, sock, data))
@@ -305,7 +344,14 @@ class Router:
             return
         if code == wire.DISCOVER:
             self.reply(code, replies.discover(self.state))
+            if self.args.early_status and not self.early_done:
+                self.early_until = self.early_until or time.monotonic()
         elif code == wire.QUERY_STATUS:
+            if self.early_until is not None:
+                self.early_until = None
+                self.early_done = True
+            if self.args.forged_status and self.answering():
+                self.queue(self.control, self.status_as(FORGED_SSID, self.args.forged_status))
             self.reply(code, replies.status(self.state, *self.administrator_answer(payload)))
         elif code in replies.BY_QUERY:
             self.reply(code, replies.BY_QUERY[code](self.state))
@@ -447,8 +493,9 @@ class Router:
             if self.upload and self.upload.connection:
                 readers.append(self.upload.connection)
             timeout = 0.2
-            if self.outbox:
-                timeout = max(0.0, min(timeout, self.outbox[0][0] - time.monotonic()))
+            for due in (self.outbox[0][0] if self.outbox else None, self.unasked_due()):
+                if due is not None:
+                    timeout = max(0.0, min(timeout, due - time.monotonic()))
             try:
                 ready, _, _ = select.select(readers, [], [], timeout)
             except InterruptedError:
@@ -464,6 +511,7 @@ class Router:
                 self.read_firmware_connection()
             if self.upload:
                 self.finish_upload_if_ready()
+            self.send_unasked()
             self.flush_outbox()
 
     def close(self):

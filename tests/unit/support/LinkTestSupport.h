@@ -39,7 +39,8 @@ inline std::string Text(std::span<const std::uint8_t> bytes) {
 constexpr AddressOctets RouterLan{192, 0, 2, 1};
 constexpr AddressOctets ThisHost{192, 0, 2, 10};
 
-// Fresh tables (all free) and this host as the administrator; held on the heap, it is large.
+// Fresh tables (all free), this host as the administrator and every guarded query as sent, so a
+// reply is taken as its answer; held on the heap, it is large.
 inline std::unique_ptr<RouterModel> AdminModel() {
     auto model = std::make_unique<RouterModel>();
     FreeAllSlots(model->portForwarding);
@@ -48,6 +49,7 @@ inline std::unique_ptr<RouterModel> AdminModel() {
     model->settings.LanIP = RouterLan;
     model->link.HostIP = ToNetworkAddress(ThisHost);
     model->settings.AdminIP = model->link.HostIP;
+    model->link.ReplyGuard.fill(GuardArmed);
     return model;
 }
 

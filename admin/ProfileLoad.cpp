@@ -1,0 +1,137 @@
+#include "admin/ProfileLoad.h"
+
+#include "link/ListCodecs.h"
+#include "link/RuleRows.h"
+
+namespace {
+
+void StoreAddress(const std::optional<AddressOctets>& value, AddressOctets& field) {
+    if (value)
+        field = *value;
+    else
+        field[0] = 0;
+}
+
+template <typename Rule> void EmptyTable(RuleTable<Rule>& table) {
+    table = {};
+    FreeAllSlots(table);
+}
+
+void ApplyBasicSettings(const Profile& p, RouterSettingsImage& s) {
+    s.OperationMode = p.OperationMode;
+    s.ConnectionType = p.ConnectionType;
+    s.Password = p.Password;
+    s.PasswordHint = p.PasswordHint;
+    StoreAddress(p.WanIP, s.WanIP);
+    StoreAddress(p.WanNetmask, s.WanNetmask);
+    StoreAddress(p.WanGateway, s.WanGateway);
+    StoreAddress(p.WanDNS1, s.WanDNS1);
+    s.LanMAC = p.LanMAC;
+    s.WanMAC = p.WanMAC;
+    StoreAddress(p.LanIP, s.LanIP);
+    StoreAddress(p.LanNetmask, s.LanNetmask);
+}
+
+void ApplyWireless(const Profile& p, RouterSettingsImage& s) {
+    s.Wireless = p.Wireless;
+    if (!p.SSID.empty())
+        s.SSID = p.SSID;
+    s.ChannelNo = p.ChannelNo;
+    s.d11g_mode = p.d11g_mode;
+    s.WirelessSecurity = p.WirelessSecurity;
+    if (p.WirelessSecurity == SecurityWEP) {
+        s.WEPEncryptionMethod = p.WEPEncryptionMethod;
+        s.WEPDefaultKey = p.WEPDefaultKey;
+        s.WEPKey1 = p.WEPKeys[0];
+        s.WEPKey2 = p.WEPKeys[1];
+        s.WEPKey3 = p.WEPKeys[2];
+        s.WEPKey4 = p.WEPKeys[3];
+    } else if (p.WirelessSecurity == SecurityWPATKIP || p.WirelessSecurity == SecurityWPAAES) {
+        s.WPA_PSK = p.WPA_PSK;
+        s.WPA_Rekey = p.WPA_Rekey;
+    }
+}
+
+void ApplyParentalControl(const Profile& p, RouterModel& model) {
+    RouterSettingsImage& s = model.settings;
+    s.ParentalControl = p.ParentalControl;
+    if (p.ParentalControl != CharOn)
+        return;
+    s.ScheduleList = p.ScheduleList;
+    ParseParentalRules(s.ScheduleList.view(), model.parental);
+    for (std::size_t row = 0; row < p.URLs.size(); ++row) {
+        if (const auto slot = SlotOfRow(model.parental, static_cast<int>(row)))
+            model.parental[*slot].URL = p.URLs[row];
+    }
+}
+
+void ApplyMACAccess(const Profile& p, RouterModel& model) {
+    RouterSettingsImage& s = model.settings;
+    s.MACAccessControl = p.MACAccessControl;
+    if (p.MACAccessControl == OffFlag)
+        return;
+    s.MACList = p.MACList;
+    ParseMACAccessRules(s.MACList.view(), model.macAccess);
+}
+
+void ApplyPortForwardingAndDMZ(const Profile& p, RouterModel& model) {
+    RouterSettingsImage& s = model.settings;
+    s.PortForwarding = p.PortForwarding;
+    ParsePortForwardingRules(s.PortForwarding.view(), model.portForwarding);
+    s.DMZ = p.DMZ;
+    if (p.DMZ == CharOn)
+        s.DMZAddr = p.DMZAddr;
+}
+
+void ApplyRemoteAccess(const Profile& p, RouterSettingsImage& s) {
+    s.RemoteAccess = p.RemoteAccess;
+    if (p.RemoteAccess == OnFlag) {
+        s.RemoteIP = p.RemoteIP;
+        s.RemotePort = p.RemotePort;
+    }
+    s.RemotePing = p.RemotePing;
+    s.UPnP = p.UPnP;
+}
+
+} // namespace
+
+const std::vector<ProfileLoadStep>& ProfileLoadSteps() {
+    static const std::vector<ProfileLoadStep> steps = {
+        {ProfileGroup::BasicSettings, ReplyStatus, {CmdSetBasicSettings}},
+        {ProfileGroup::AddressReservations, std::nullopt, {}},
+        {ProfileGroup::Wireless, ReplyWireless, {CmdSetWireless}},
+        {ProfileGroup::ParentalControl, ReplyParentalURLs, {CmdSetParentalControl, CmdSetParentalURLs}},
+        {ProfileGroup::MACAccess, ReplyMACAccess, {CmdSetMACAccess}},
+        {ProfileGroup::PortForwardingAndDMZ, ReplyPortForwarding, {CmdSetPortForwarding}},
+        {ProfileGroup::RemoteAccess, ReplyRemoteAccess, {CmdSetRemoteAccess}},
+    };
+    return steps;
+}
+
+void EmptyRuleTables(RouterModel& model) {
+    EmptyTable(model.parental);
+    EmptyTable(model.macAccess);
+    EmptyTable(model.portForwarding);
+}
+
+void ApplyProfileGroup(const Profile& profile, ProfileGroup group, RouterModel& model) {
+    switch (group) {
+    case ProfileGroup::BasicSettings:
+        return ApplyBasicSettings(profile, model.settings);
+    case ProfileGroup::AddressReservations:
+        model.settings.dhcp_user_mac = profile.dhcp_user_mac;
+        model.settings.dhcp_user_ip = profile.dhcp_user_ip;
+        return ParseReservedAddressLists(model.settings.dhcp_user_mac.view(),
+                                         model.settings.dhcp_user_ip.view(), model.reserved);
+    case ProfileGroup::Wireless:
+        return ApplyWireless(profile, model.settings);
+    case ProfileGroup::ParentalControl:
+        return ApplyParentalControl(profile, model);
+    case ProfileGroup::MACAccess:
+        return ApplyMACAccess(profile, model);
+    case ProfileGroup::PortForwardingAndDMZ:
+        return ApplyPortForwardingAndDMZ(profile, model);
+    case ProfileGroup::RemoteAccess:
+        return ApplyRemoteAccess(profile, model.settings);
+    }
+}
