@@ -1,13 +1,19 @@
 #include "admin/AdministrationPage.h"
 
+#include "admin/FactoryReset.h"
+#include "admin/PasswdUnit.h"
+#include "app/ChangeSequence.h"
+#include "app/PageServices.h"
 #include "pages/PageControls.h"
+#include "platform/Dialogs.h"
+#include "text/MessageCatalogue.h"
 
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 
-TAdministrationPage::TAdministrationPage(QWidget* sheet) {
+TAdministrationPage::TAdministrationPage(QWidget* sheet, PageServices& services) : services_(services) {
     // The router password and firmware rows sit on a borderless panel: the mouse crossing it on its
     // way from the help button restores that button. Captions on the left, buttons on the right,
     // wide enough for the longest translation.
@@ -51,4 +57,28 @@ TAdministrationPage::TAdministrationPage(QWidget* sheet) {
     BtnLoadConfigHistory =
         page::Button(GBSystemRescue, "BtnLoadConfigHistory",
                      QStringLiteral("Choose From The Configuration File List"), {left, 164, width, 25});
+
+    connect(BtnChangePasswd, &QPushButton::clicked, this, [this] { BtnChangePasswdClick(); });
+    connect(BtnFactoryDefault, &QPushButton::clicked, this, [this] { BtnFactoryDefaultClick(); });
+}
+
+void TAdministrationPage::BtnChangePasswdClick() {
+    if (PasswdFrm != nullptr)
+        services_.UserDialogs().ShowModal(*PasswdFrm);
+}
+
+void TAdministrationPage::BtnFactoryDefaultClick() {
+    RouterChange change;
+    change.confirmation = services_.Texts().MSGResetConfirm;
+    // The router resets on its own: no commit follows.
+    change.commands = {[](CommandSender& sender) { return sender.SendRouterCommand(CmdFactoryReset); }};
+    change.commit = false;
+    // Only a reset that went out changes what the program shows.
+    change.whenSent = [this] {
+        ResetToFactoryDefaults(services_.Model());
+        if (ShowFactoryDefaults)
+            ShowFactoryDefaults();
+    };
+    change.doneMessage = services_.Texts().MSGResetDone;
+    RunChange(services_, change);
 }

@@ -1,11 +1,14 @@
 #include "admin/AdvancedSettingsPage.h"
 
+#include "app/PageServices.h"
+#include "link/SettingsModel.h"
 #include "pages/PageControls.h"
+#include "platform/ShellOpen.h"
 
 #include <QLabel>
 #include <QPushButton>
 
-TAdvancedSettingsPage::TAdvancedSettingsPage(QWidget* sheet) {
+TAdvancedSettingsPage::TAdvancedSettingsPage(QWidget* sheet, PageServices& services) : services_(services) {
     LblLaunchWebUI = page::Label(
         sheet, "LblLaunchWebUI",
         QStringLiteral("To configure the advanced settings of the router, please login to the Web UI."),
@@ -23,4 +26,21 @@ TAdvancedSettingsPage::TAdvancedSettingsPage(QWidget* sheet) {
         page::Label(sheet, "LblNoteDetail",
                     QStringLiteral("Most users do not need to adjust these settings."), {32, 124, 521, 17});
     BtnWebUI = page::Button(sheet, "BtnWebUI", QStringLiteral("Login"), {232, 160, 121, 25});
+    connect(BtnWebUI, &QPushButton::clicked, this, [this] { BtnWebUIClick(); });
+}
+
+QString TAdvancedSettingsPage::WebUIAddress() const {
+    const AddressOctets& lan = services_.Model().settings.LanIP;
+    // Without the router's address, 0.0.0.0 would reach this computer's own web server.
+    if (lan[0] == 0)
+        return {};
+    return QStringLiteral("http://%1/index.asp").arg(QString::fromStdString(DottedAddress(lan)));
+}
+
+void TAdvancedSettingsPage::BtnWebUIClick() {
+    const QString address = WebUIAddress();
+    if (address.isEmpty())
+        return;
+    ShellOpen(address); // a failure to open is not reported
+    BtnWebUI->window()->showMinimized();
 }

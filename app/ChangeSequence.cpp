@@ -18,6 +18,8 @@ public:
 
 bool EveryCommandEncodes(const RouterModel& model, const RouterChange& change) {
     auto scratch = std::make_unique<RouterModel>(model);
+    if (change.update)
+        change.update(*scratch);
     DryRunSink sink;
     CommandSender dryRun(*scratch, sink);
     for (const auto& command : change.commands) {
@@ -58,6 +60,8 @@ ChangeOutcome RunChange(PageServices& services, const RouterChange& change) {
     services.StopPoll();
     const auto before = std::make_unique<RouterModel>(model);
     const std::uint64_t epoch = services.ModelEpoch();
+    if (change.update)
+        change.update(model);
     bool sent = true;
     for (const auto& command : change.commands) {
         if (command(services.Sender()) != SendStatus::Sent) {
@@ -76,8 +80,12 @@ ChangeOutcome RunChange(PageServices& services, const RouterChange& change) {
         services.StartPoll(PeriodicPoll::IntervalMs);
         return ChangeOutcome::SendFailed;
     }
+    if (change.whenSent)
+        change.whenSent();
     if (change.waitDialog)
         services.ShowWaitDialog();
+    if (!change.doneMessage.isEmpty())
+        services.UserDialogs().MessageBox(change.doneMessage, QString(), mb::Ok);
     // A router lost meanwhile has started a new check run, which owns the timers now.
     if (services.ModelEpoch() == epoch)
         services.StartPoll(PeriodicPoll::IntervalMs);

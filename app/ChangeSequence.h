@@ -14,6 +14,9 @@ class PageServices;
 struct RouterChange {
     // Asked in an OK/Cancel box titled "_Warning" before anything happens; empty asks nothing.
     QString confirmation;
+    // The new values of model fields that no page command carries (the password and hint):
+    // written before the commands are encoded, and put back with the rest when a send fails.
+    std::function<void(RouterModel&)> update;
     // The set commands in order; each sends one command through the sender it is given.
     std::vector<std::function<SendStatus(CommandSender&)>> commands;
     // Ends with CmdCommit and the wait dialog (the factory reset has neither commit nor wait).
@@ -23,6 +26,10 @@ struct RouterChange {
     QString refusedMessage;
     // Sections shown again after a failed send has put the model back.
     std::vector<int> sectionsToShowOnFailure;
+    // Runs once everything went out, before the wait dialog (the factory reset's own defaults).
+    std::function<void()> whenSent;
+    // Shown in a plain box after the wait dialog, before the poll restarts; empty shows nothing.
+    QString doneMessage;
 };
 
 enum class ChangeOutcome {
@@ -32,10 +39,11 @@ enum class ChangeOutcome {
     Sent,       // every command and the commit went out; the wait dialog has closed
 };
 
-// Runs the change: confirmation; every command encoded first on a scratch copy of the model, and
-// nothing sent if any is refused; the poll stopped; the commands sent in order, stopping at the
-// first that is not sent; on failure the model put back, no commit and no wait; otherwise the
-// commit and the wait dialog; the poll restarted at 5000 ms either way.
+// Runs the change: confirmation; the update and every command tried first on a scratch copy of the
+// model, and nothing sent if any is refused; the poll stopped; the update written and the commands
+// sent in order, stopping at the first that is not sent; on failure the model put back, no commit
+// and no wait; otherwise the commit, whenSent, the wait dialog and the done message; the poll
+// restarted at 5000 ms either way.
 ChangeOutcome RunChange(PageServices& services, const RouterChange& change);
 
 // Asks the user an OK/Cancel question titled "_Warning". False also when the router was lost (the

@@ -2,13 +2,14 @@
 
 #include "app/AboutPage.h"
 #include "app/ClickableLabel.h"
+#include "app/DesktopPlacement.h"
 #include "app/FontRule.h"
 #include "app/ImageButtonPair.h"
+#include "app/MainWindowServices.h"
 #include "app/PageControl.h"
 #include "app/TextLoader.h"
 #include "monitor/DiagnosticsPage.h"
 #include "monitor/FailurePanels.h"
-#include "app/MainWindowServices.h"
 #include "pages/MainPages.h"
 #include "platform/CloseMessageServer.h"
 #include "platform/Dialogs.h"
@@ -20,10 +21,8 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
-#include <QScreen>
 #include <QTimer>
 
 #include <array>
@@ -450,14 +449,6 @@ void TMainFrm::SetWindowButtons(bool systemMenu) {
     setWindowFlags(flags);
 }
 
-void TMainFrm::CentreOnDesktop() {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), size());
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
-}
-
 void TMainFrm::LayOutFullWindow(QWidget* panelShownSoFar) {
     if (panelShownSoFar != nullptr) {
         panelShownSoFar->hide();
@@ -467,7 +458,7 @@ void TMainFrm::LayOutFullWindow(QWidget* panelShownSoFar) {
     PageControl1->show();
     Image1->show();
     setFixedSize(Scaled(kFullWindowSize.width()), Scaled(kFullWindowSize.height()));
-    CentreOnDesktop();
+    ::CentreOnDesktop(*this);
     SetWindowButtons(true);
     ApplyMainWindowShape();
     if (!tray_->Available()) {
@@ -481,7 +472,7 @@ void TMainFrm::LayOutPanel(QWidget* panel, int width, int height) {
     PanelInitialChecking->hide();
     panel->show();
     setFixedSize(Scaled(width), Scaled(height));
-    CentreOnDesktop();
+    ::CentreOnDesktop(*this);
 }
 
 void TMainFrm::ApplyMainWindowShape() {

@@ -195,7 +195,6 @@ private:
     void BuildImageButtons();
     void LoadTexts();
     void SetWindowButtons(bool systemMenu);
-    void CentreOnDesktop();
     // Hides the window to the notification area, or minimizes it when the desktop has none.
     void GoToTray();
     bool CheckRunInProgress() const;

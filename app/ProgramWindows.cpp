@@ -1,5 +1,8 @@
 #include "app/ProgramWindows.h"
 
+#include "admin/AdministrationPage.h"
+#include "admin/AuthorizationUnit.h"
+#include "admin/PasswdUnit.h"
 #include "app/MainWindowServices.h"
 #include "app/WaitUnit.h"
 #include "help/HelpWindowSet.h"
@@ -7,13 +10,18 @@
 #include "pages/GameingEditUnit.h"
 #include "pages/GamingPage.h"
 #include "pages/MainPages.h"
+#include "platform/Dialogs.h"
 
 ProgramWindows::ProgramWindows(TMainFrm::Platform platform) : mainFrm_(std::move(platform)) {}
 
 ProgramWindows::~ProgramWindows() {
     mainFrm_.links.ShowHelpWindow = nullptr;
     mainFrm_.links.HideAllHelpWindows = nullptr;
+    mainFrm_.links.ShowPasswordGate = nullptr;
     mainFrm_.WaitFrm = nullptr;
+    if (mainFrm_.Pages) {
+        mainFrm_.Pages->Administration().PasswdFrm = nullptr;
+    }
     // Help windows and dialogs before the connection, the connection before the main window.
     helpWindows_.reset();
     waitFrm_.reset();
@@ -21,6 +29,8 @@ ProgramWindows::~ProgramWindows() {
         mainFrm_.Pages->Gaming().SetEditor(nullptr);
     }
     gamingEditFrm_.reset();
+    authorizationFrm_.reset();
+    passwdFrm_.reset();
     connection_.reset();
 }
 
@@ -34,8 +44,12 @@ TMainFrm::StartResult ProgramWindows::Start() {
 
     // Dialogs, in this order: ParentalControlFrm, MACAccessControlFrm, PasswdFrm, ConfigHistoryFrm,
     // CheckFirmwareFrm, GamingEditFrm, AuthorizationFrm, then WaitFrm, then UpgradeFirmwareOngoingFrm.
+    passwdFrm_ = std::make_unique<TPasswdFrm>(*mainFrm_.Services, &mainFrm_);
+    mainFrm_.Pages->Administration().PasswdFrm = passwdFrm_.get();
     gamingEditFrm_ = std::make_unique<TGamingEditFrm>(&mainFrm_, *mainFrm_.Services);
     mainFrm_.Pages->Gaming().SetEditor(gamingEditFrm_.get());
+    authorizationFrm_ = std::make_unique<TAuthorizationFrm>(mainFrm_);
+    mainFrm_.links.ShowPasswordGate = [this] { Dialogs::Instance().ShowModal(*authorizationFrm_); };
     waitFrm_ = std::make_unique<TWaitFrm>(mainFrm_);
     mainFrm_.WaitFrm = waitFrm_.get();
 

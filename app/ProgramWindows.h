@@ -7,6 +7,8 @@
 class HelpWindowSet;
 class RouterConnection;
 class TGamingEditFrm;
+class TAuthorizationFrm;
+class TPasswdFrm;
 class TWaitFrm;
 
 // Every window of the program, created once in a fixed order and living until the program ends:
@@ -25,6 +27,8 @@ public:
     TMainFrm& MainFrm() { return mainFrm_; }
     RouterConnection& Connection() { return *connection_; }
     TGamingEditFrm& GamingEditFrm() { return *gamingEditFrm_; }
+    TPasswdFrm& PasswdFrm() { return *passwdFrm_; }
+    TAuthorizationFrm& AuthorizationFrm() { return *authorizationFrm_; }
     TWaitFrm& WaitFrm() { return *waitFrm_; }
     HelpWindowSet& HelpWindows() { return *helpWindows_; }
 
@@ -32,6 +36,8 @@ private:
     TMainFrm mainFrm_;
     std::unique_ptr<RouterConnection> connection_;
     std::unique_ptr<TGamingEditFrm> gamingEditFrm_;
+    std::unique_ptr<TPasswdFrm> passwdFrm_;
+    std::unique_ptr<TAuthorizationFrm> authorizationFrm_;
     std::unique_ptr<TWaitFrm> waitFrm_;
     std::unique_ptr<HelpWindowSet> helpWindows_;
 };

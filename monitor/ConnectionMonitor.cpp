@@ -55,6 +55,12 @@ constexpr std::array<const char*, 30> kAdministratorButtons{
     "BtnWebUI",
 };
 
+// Buttons whose work stops the check run's timers, which would leave a run unfinished: off while
+// a run is in progress.
+constexpr std::array<const char*, 5> kHeldDuringCheckRun{
+    "BtnChangePasswd", "BtnFactoryDefault", "BtnSaveConfig", "BtnLoadConfig", "BtnLoadConfigHistory",
+};
+
 constexpr int kMostDialogsToClose = 16;
 
 } // namespace
@@ -268,6 +274,7 @@ void ConnectionMonitor::SetRootImage(int image) {
 }
 
 void ConnectionMonitor::SetAdministratorButtons(bool enabled) {
+    administratorButtons_ = enabled;
     for (const char* name : kAdministratorButtons) {
         if (auto* button = Find(name)) {
             button->setEnabled(enabled);
@@ -275,6 +282,15 @@ void ConnectionMonitor::SetAdministratorButtons(bool enabled) {
     }
     if (pages_ != nullptr) {
         pages_->RefreshRuleButtons();
+    }
+    HoldButtonsDuringCheckRun();
+}
+
+void ConnectionMonitor::HoldButtonsDuringCheckRun() {
+    for (const char* name : kHeldDuringCheckRun) {
+        if (auto* button = Find(name)) {
+            button->setEnabled(administratorButtons_ && !runInProgress_);
+        }
     }
 }
 
@@ -341,7 +357,9 @@ void ConnectionMonitor::ClearDiagnosticsResults() {
 }
 
 void ConnectionMonitor::SetRunInProgress(bool running) {
+    runInProgress_ = running;
     diagnostics_->BtnDiagnosticsClear->setEnabled(!running);
+    HoldButtonsDuringCheckRun();
 }
 
 void ConnectionMonitor::SetCoverShown(bool shown) {

@@ -60,6 +60,8 @@ private:
     template <typename W = QWidget> W* Find(const char* name) const;
     void ReapProbes(bool wait);
     void CloseOpenDialogs();
+    // The buttons held during a check run: on only for the administrator and between runs.
+    void HoldButtonsDuringCheckRun();
 
     // MonitorHost
     int Scaled(int size) const override;
@@ -118,6 +120,8 @@ private:
     // Probes of replaced runs, asked to stop and joined once they have ended.
     std::vector<std::unique_ptr<WorkerThread>> retiredProbes_;
     int trayImage_ = 0;
+    bool administratorButtons_ = true;
+    bool runInProgress_ = false;
 
     MonitorContext context_;
     AdministratorRule rule_;

@@ -4,6 +4,7 @@
 #include "access/ParentalPage.h"
 #include "admin/AdministrationPage.h"
 #include "admin/AdvancedSettingsPage.h"
+#include "admin/FactoryResetPages.h"
 #include "link/SettingsModel.h"
 #include "pages/GamingPage.h"
 #include "pages/NetworkOverviewPage.h"
@@ -20,13 +21,14 @@ MainPages::MainPages(const Sheets& sheets, PageServices& services)
       macAccess_(std::make_unique<TMACAccessPage>(sheets.networkAccessControl, services)),
       gaming_(std::make_unique<TGamingPage>(sheets.gaming, services)),
       remoteAccess_(std::make_unique<TRemoteAccessPage>(sheets.remoteAccess, services)),
-      administration_(std::make_unique<TAdministrationPage>(sheets.administration)),
-      advanced_(std::make_unique<TAdvancedSettingsPage>(sheets.advancedSettings)) {
+      administration_(std::make_unique<TAdministrationPage>(sheets.administration, services)),
+      advanced_(std::make_unique<TAdvancedSettingsPage>(sheets.advancedSettings, services)) {
     // Labels that more than one section writes.
     overview_->BtnFWUpgrade = administration_->BtnFWUpgrade;
     overview_->LblFirmwareVersion = administration_->LblFirmwareVersion;
     wireless_->LblRTDeviceNameValue = overview_->LblRTDeviceNameValue;
     wireless_->LblRTWEPValue = overview_->LblRTWEPValue;
+    administration_->ShowFactoryDefaults = [this] { ::ShowFactoryDefaults(*this); };
 }
 
 MainPages::~MainPages() = default;

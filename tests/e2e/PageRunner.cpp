@@ -11,12 +11,15 @@
 //                       the answers to the next message boxes, in order (default ok); hold shows
 //                       a real box that stays until something closes it
 //   get NAME            prints "value NAME TEXT" (edit text, 0/1 check state, list index, label)
+//   tray settings|double   the tray menu's Router Settings, or a double click on the tray icon;
+//                       runs after the "ok", as click does
 //   quit                ends the program through the tray menu's Exit
 // Every command is answered "ok" or "error WHY". Events, one per line, tab-separated:
 //   checked PANEL       the start-up check has ended (PANEL: none, internet-fail, router-fail, not-admin)
 //   box TITLE TEXT ANSWER   a message box (ANSWER ok, cancel or closed)
 //   modal NAME / closed NAME   a modal window shown / closed
 //   lost                the router-lost procedure has run
+//   open TARGET         the program asked the desktop to open TARGET (nothing is opened)
 // Start it inside a test LAN's "pc" namespace; never in the machine's own.
 // Usage: PageRunner RUNTIME_FOLDER
 #include "app/MainUnit.h"
@@ -27,6 +30,7 @@
 #include "monitor/RouterConnection.h"
 #include "support/RunnerTray.h"
 #include "platform/Dialogs.h"
+#include "platform/ShellOpen.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -139,6 +143,15 @@ QString Run(const QString& line, RunnerDialogs& dialogs, TMainFrm& frm) {
         frm.PageControl1->SetActivePage(static_cast<PageIndex>(page));
         return {};
     }
+    if (verb == QLatin1String("tray")) {
+        if (name == QLatin1String("settings"))
+            QTimer::singleShot(0, &frm, [&frm] { frm.RouterSettings1Click(); });
+        else if (name == QLatin1String("double"))
+            QTimer::singleShot(0, &frm, [&frm] { frm.TrayIconDoubleClick(); });
+        else
+            return QStringLiteral("error no such tray action");
+        return {};
+    }
     if (verb == QLatin1String("quit")) {
         QTimer::singleShot(0, &frm, [&frm] { frm.MenuItemExitClick(); });
         return {};
@@ -222,6 +235,10 @@ int main(int argc, char** argv) {
     app.setQuitOnLastWindowClosed(false);
     RunnerDialogs dialogs;
     Dialogs::SetInstance(&dialogs);
+    SetShellOpenerForTesting([](const QString& target) {
+        Event({"open", target});
+        return true;
+    });
 
     TMainFrm::Platform platform;
     platform.tray = std::make_unique<RunnerTray>();

@@ -7,7 +7,8 @@
 TEST(Dialogs, ScriptedInstanceAnswersInOrderAndRecordsEveryBox) {
     ScriptedDialogs script;
     script.answers = {mb::IdCancel};
-    EXPECT_EQ(Dialogs::Instance().MessageBox("Apply?", "Warning", mb::OkCancel | mb::IconWarning), mb::IdCancel);
+    EXPECT_EQ(Dialogs::Instance().MessageBox("Apply?", "Warning", mb::OkCancel | mb::IconWarning),
+              mb::IdCancel);
     EXPECT_EQ(Dialogs::Instance().MessageBox("Done", "Warning", mb::Ok), mb::IdOk);
     ASSERT_EQ(script.boxes.size(), 2u);
     EXPECT_EQ(script.boxes[0].text, "Apply?");

@@ -32,8 +32,7 @@ constexpr LanguageId kSpanishNicaragua = 20490;
 constexpr LanguageId kFrench = 1036;
 constexpr LanguageId kJapanese = 1041;
 
-const fs::path kShippedCatalogue =
-    fs::path(MW_SOURCE_DIR) / "resources" / "VorpSL4700Meshwright.ini";
+const fs::path kShippedCatalogue = fs::path(MW_SOURCE_DIR) / "resources" / "VorpSL4700Meshwright.ini";
 
 // Each test runs with its own catalogue path, language and screen resolution, and restores the
 // program's own afterwards.

@@ -1,6 +1,6 @@
 #include "app/IniFile.h"
-#include "app/UITextCatalogue.h"
 #include "app/LanguageSectionTable.h"
+#include "app/UITextCatalogue.h"
 #include "help/HelpWindow.h"
 #include "help/HelpWindowSet.h"
 #include "platform/SystemLanguage.h"
@@ -19,8 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kShippedCatalogue =
-    fs::path(MW_SOURCE_DIR) / "resources" / "VorpSL4700Meshwright.ini";
+const fs::path kShippedCatalogue = fs::path(MW_SOURCE_DIR) / "resources" / "VorpSL4700Meshwright.ini";
 
 std::vector<std::string> Keys(const std::string& prefix, std::initializer_list<int> numbers) {
     std::vector<std::string> keys;

@@ -1,5 +1,6 @@
 // The connection monitor on a real main window with its pages: check runs driven through the
 // window's timers' handlers against a scripted router, then what the user sees.
+#include "admin/AuthorizationUnit.h"
 #include "app/MainUnit.h"
 #include "app/PageControl.h"
 #include "monitor/ConnectionMonitor.h"
@@ -312,6 +313,49 @@ TEST_F(MonitorTest, DiagnosticsClearHidesResultsAndListsBecomeReadOnlyOnClick) {
     QTest::mouseClick(page.BtnStartDiagnostics, Qt::LeftButton);
     EXPECT_TRUE(page.PanelCover->isHidden()) << "a run the user starts shows its results";
     EXPECT_FALSE(page.LblInternetConnectivity->isHidden());
+}
+
+TEST_F(MonitorTest, ButtonsThatStopTheCheckWaitForTheRunToEnd) {
+    StartUpCheck();
+    const char* held[] = {"BtnChangePasswd", "BtnFactoryDefault", "BtnSaveConfig", "BtnLoadConfig",
+                          "BtnLoadConfigHistory"};
+    for (const char* name : held) {
+        EXPECT_TRUE(Control(name)->isEnabled()) << name;
+    }
+    monitor->Chain().BtnStartDiagnosticsClick();
+    for (const char* name : held) {
+        EXPECT_FALSE(Control(name)->isEnabled()) << name;
+    }
+    EXPECT_TRUE(Control("BtnWirelessApply")->isEnabled()) << "only the buttons that stop the check";
+    ProbeFinds();
+    RunToEnd();
+    for (const char* name : held) {
+        EXPECT_TRUE(Control(name)->isEnabled()) << name;
+    }
+
+    // Not the administrator: the end of a run enables none of them.
+    admin = Address("192.0.2.77");
+    monitor->Chain().BtnStartDiagnosticsClick();
+    ProbeFinds();
+    RunToEnd();
+    for (const char* name : held) {
+        EXPECT_FALSE(Control(name)->isEnabled()) << name;
+    }
+}
+
+TEST_F(MonitorTest, RouterLostCancelsThePasswordGate) {
+    StartUpCheck();
+    mainFrm->Model.settings.Password = "Secret12";
+    TAuthorizationFrm gate(*mainFrm, [] {});
+    gate.show();
+    ASSERT_EQ(mainFrm->ModalBusyFlag, 1);
+
+    mainFrm->MissedReplyCount = 6;
+    emit mainFrm->PeriodicNetworkCheckingTimer->timeout({});
+
+    EXPECT_FALSE(gate.isVisible());
+    EXPECT_EQ(mainFrm->ModalBusyFlag, 0);
+    EXPECT_EQ(mainFrm->Authorized, 0);
 }
 
 } // namespace

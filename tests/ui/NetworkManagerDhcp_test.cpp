@@ -26,8 +26,7 @@ namespace {
 
 const QString kDbusDaemon = QStringLiteral("/usr/bin/dbus-daemon");
 const QString kPython = QStringLiteral("/usr/bin/python3"); // Debian's, where python3-dbus lives
-const QString kFakeNetworkManager =
-    QStringLiteral(MW_SOURCE_DIR "/tests/ui/support/fake_networkmanager.py");
+const QString kFakeNetworkManager = QStringLiteral(MW_SOURCE_DIR "/tests/ui/support/fake_networkmanager.py");
 
 // A child that dies with the test, even when the test itself crashes.
 void StartChild(QProcess& process, const QString& program, const QStringList& arguments) {

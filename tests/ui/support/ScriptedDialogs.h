@@ -24,9 +24,9 @@ public:
     int MessageBox(const QString& text, const QString& title, unsigned flags) override;
     int ShowModal(QDialog& form) override;
 
-    std::deque<int> answers;            // next message box answers
-    std::vector<Box> boxes;             // every box shown, in order
-    std::vector<QDialog*> modals;       // every form shown modally, in order
+    std::deque<int> answers;      // next message box answers
+    std::vector<Box> boxes;       // every box shown, in order
+    std::vector<QDialog*> modals; // every form shown modally, in order
     bool cancelByDefault = false;
     // Runs while a form is "shown modally"; returns its result code. Default: QDialog::Accepted.
     std::function<int(QDialog&)> onShowModal;

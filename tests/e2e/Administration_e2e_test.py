@@ -1,0 +1,143 @@
+#!/usr/bin/python3
+"""The password gate, the password change, the factory reset and the router's web page, end to end:
+the whole program in "pc" driven like a user (argv[1] is tests/e2e/PageRunner), the test router in
+"rt". One test LAN per case, cases side by side."""
+
+import os
+import subprocess
+import sys
+
+sys.dont_write_bytecode = True  # keep the source tree free of caches
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import Pages_e2e_test as pages  # noqa: E402  (its helpers for the router's log)
+import datagramlog  # noqa: E402
+import pagerunner  # noqa: E402
+import testlan  # noqa: E402
+import wire  # noqa: E402
+
+PASSWORD = "admin"  # the test router's own
+WRONG_PASSWORD = "The password is incorrect. Please try again."
+CHANGE_CONFIRM = "The router password will be changed. Do you want to continue?"
+PASSWORD_CHANGED = "The router password has been changed."
+RESET_DONE = "The router has been reset to its factory default settings."
+
+
+def log_in(program):
+    """Through the tray's Router Settings and the password gate, with one miss first."""
+    program.do("tray settings")
+    program.wait_event("modal", "AuthorizationFrm")
+    program.do("set EditPasswd Admin", "click BtnAuthorizationSubmit")
+    assert program.wait_event("box")[2] == WRONG_PASSWORD
+    program.do(f"set EditPasswd {PASSWORD}", "click BtnAuthorizationSubmit")
+    assert program.wait_event("closed", "AuthorizationFrm")[2] == "1", "logged in"
+
+
+def fill_password_dialog(program, new, hint):
+    program.do("page 5", "click BtnChangePasswd")
+    program.wait_event("modal", "PasswdFrm")
+    program.do(f"set EditOriginalPasswd {PASSWORD}", f"set EditNewPasswd {new}", f"set EditConfirmPasswd {new}",
+               f"set EditPasswdHint {hint}")
+
+
+def change_password(lan):
+    lan.start_router()
+    with pagerunner.PageRunner(lan, pages.RUNNER) as program:
+        assert program.wait_checked() == "none"
+        log_in(program)
+        assert not pages.sets(lan), "the gate sends nothing"
+        mark = pages.log_length(lan)
+        fill_password_dialog(program, "Attic-42", "the attic")
+        program.answer("ok")
+        program.do("click BtnPasswdSubmit")
+        program.wait_event("closed", "WaitFrm")
+        assert program.wait_event("box")[2] == PASSWORD_CHANGED
+        sent = pages.sets(lan, mark)
+        assert [e.code for e in sent] == [wire.SET_PASSWORD, wire.COMMIT], sent
+        fields = datagramlog.fields(sent[0])
+        assert (fields["Password"], fields["PasswordHint"]) == ("Attic-42", "the attic"), fields
+        status = lan.state()["status"]
+        assert (status["Password"], status["PasswordHint"]) == ("Attic-42", "the attic")
+
+
+def password_send_fails(lan):
+    lan.start_router()
+    with pagerunner.PageRunner(lan, pages.RUNNER) as program:
+        assert program.wait_checked() == "none"
+        log_in(program)
+        mark = pages.log_length(lan)
+        fill_password_dialog(program, "Attic-42", "the attic")
+        link = ["ip", "-n", lan.env["PC_NS"], "link", "set", "dev", lan.env["PC_IF"]]
+        subprocess.run(link + ["down"], check=True)
+        program.answer("ok")
+        program.do("click BtnPasswdSubmit")
+        assert program.wait_event("box")[2] == CHANGE_CONFIRM
+        assert program.wait_event("box")[2] == pages.REFRESH_FAIL
+        program.wait_event("closed", "PasswdFrm")
+        subprocess.run(link + ["up"], check=True)
+        assert not program.seen("modal", "WaitFrm"), "no wait after a failed send"
+        assert not [e for e in pages.sets(lan, mark) if e.code == wire.COMMIT], "no commit"
+        # The model holds the old password and hint: the old one passes the dialog's check.
+        program.do("click BtnChangePasswd")
+        program.wait_event("modal", "PasswdFrm")
+        assert program.get("EditPasswdHint") == ""
+        program.answer("cancel")
+        program.do(f"set EditOriginalPasswd {PASSWORD}", "set EditNewPasswd x", "set EditConfirmPasswd x",
+                   "click BtnPasswdSubmit")
+        assert program.wait_event("box")[2] == CHANGE_CONFIRM
+        assert lan.state()["status"]["Password"] == PASSWORD
+
+
+def third_miss_ends_the_program(lan):
+    lan.start_router()
+    with pagerunner.PageRunner(lan, pages.RUNNER) as program:
+        assert program.wait_checked() == "none"
+        program.do("tray double")
+        program.wait_event("modal", "AuthorizationFrm")
+        for entry in ("one", "two", "three"):
+            program.do(f"set EditPasswd {entry}", "click BtnAuthorizationSubmit")
+            program.wait_event("box")
+        assert program.process.wait(timeout=30) == 0
+        assert lan.state()["events"]["release_admin"] == 1, "ended through Exit, which gives up the role"
+        assert not pages.sets(lan)
+
+
+def factory_reset(lan):
+    lan.start_router()
+    with pagerunner.PageRunner(lan, pages.RUNNER) as program:
+        assert program.wait_checked() == "none"
+        mark = pages.log_length(lan)
+        program.do("page 5")
+        pages.apply_and_wait(program, "BtnFactoryDefault")
+        assert program.wait_event("box")[2] == RESET_DONE
+        assert [e.code for e in pages.sets(lan, mark)] == [wire.FACTORY_RESET]
+        events = lan.state()["events"]
+        assert (events["factory_reset"], events["commit"]) == (1, 0), events
+        assert program.get("EditSSID") == "wireless"
+
+
+def web_page(lan):
+    lan.start_router()
+    with pagerunner.PageRunner(lan, pages.RUNNER) as program:
+        assert program.wait_checked() == "none"
+        program.do("page 7", "click BtnWebUI")
+        assert program.wait_event("open")[1] == f"http://{lan.env['RT_IP']}/index.asp"
+
+
+CASES = [
+    ("log in and change the password", change_password),
+    ("a password send that fails", password_send_fails),
+    ("the third wrong password", third_miss_ends_the_program),
+    ("factory reset", factory_reset),
+    ("the router's web page", web_page),
+]
+
+
+def test():
+    if not os.access(pages.RUNNER, os.X_OK):
+        raise testlan.Skip(f"runner not built: {pages.RUNNER!r}")
+    testlan.run_cases(CASES)
+
+
+if __name__ == "__main__":
+    testlan.main(test)
