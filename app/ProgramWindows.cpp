@@ -1,8 +1,16 @@
 #include "app/ProgramWindows.h"
 
+#include "admin/AdministrationPage.h"
+#include "app/MainWindowServices.h"
 #include "app/WaitUnit.h"
+#include "firmware/CheckFirmwareUnit.h"
+#include "firmware/UpgradeFirmwareOngoingUnit.h"
 #include "help/HelpWindowSet.h"
 #include "monitor/RouterConnection.h"
+#include "pages/MainPages.h"
+
+#include <QLabel>
+#include <QPushButton>
 
 ProgramWindows::ProgramWindows(TMainFrm::Platform platform) : mainFrm_(std::move(platform)) {}
 
@@ -12,7 +20,13 @@ ProgramWindows::~ProgramWindows() {
     mainFrm_.WaitFrm = nullptr;
     // Help windows and dialogs before the connection, the connection before the main window.
     helpWindows_.reset();
+    if (connection_) {
+        connection_->SetFirmwareReplies({});
+        connection_->Sender().SetFirmwareUploadStarter(nullptr);
+    }
+    upgradeFirmwareOngoingFrm_.reset();
     waitFrm_.reset();
+    checkFirmwareFrm_.reset();
     connection_.reset();
 }
 
@@ -26,12 +40,40 @@ TMainFrm::StartResult ProgramWindows::Start() {
 
     // Dialogs, in this order: ParentalControlFrm, MACAccessControlFrm, PasswdFrm, ConfigHistoryFrm,
     // CheckFirmwareFrm, GamingEditFrm, AuthorizationFrm, then WaitFrm, then UpgradeFirmwareOngoingFrm.
+    const FirmwareDialogHost firmwareHost{mainFrm_.ModalBusyFlag, [this](const QString& version) {
+                                              mainFrm_.Pages->Administration().LblFirmwareVersion->setText(
+                                                  version);
+                                          }};
+    checkFirmwareFrm_ = std::make_unique<TCheckFirmwareFrm>(&mainFrm_, *mainFrm_.Services, firmwareHost);
     waitFrm_ = std::make_unique<TWaitFrm>(mainFrm_);
     mainFrm_.WaitFrm = waitFrm_.get();
+    upgradeFirmwareOngoingFrm_ =
+        std::make_unique<TUpgradeFirmwareOngoingFrm>(&mainFrm_, *mainFrm_.Services, firmwareHost);
+    ConnectFirmwareDialogs();
 
     // The ten help windows, hidden, after the dialogs.
     helpWindows_ = std::make_unique<HelpWindowSet>(mainFrm_);
     mainFrm_.links.ShowHelpWindow = [this](HelpWindowId id) { helpWindows_->Show(id); };
     mainFrm_.links.HideAllHelpWindows = [this] { helpWindows_->HideAll(); };
     return started;
+}
+
+void ProgramWindows::ConnectFirmwareDialogs() {
+    TUpgradeFirmwareOngoingFrm& ongoing = *upgradeFirmwareOngoingFrm_;
+    checkFirmwareFrm_->SetUpgradeDialog(&ongoing);
+    connection_->Sender().SetFirmwareUploadStarter([&ongoing] { return ongoing.StartUpload(); });
+    // A refusal ends the run with a message box: after the reply has been applied, not inside it.
+    const auto later = [&ongoing](void (TUpgradeFirmwareOngoingFrm::*handler)()) {
+        return [&ongoing, handler] {
+            QMetaObject::invokeMethod(
+                &ongoing, [&ongoing, handler] { (ongoing.*handler)(); }, Qt::QueuedConnection);
+        };
+    };
+    connection_->SetFirmwareReplies({
+        .announceRefused = later(&TUpgradeFirmwareOngoingFrm::AnnounceRefused),
+        .uploadCommandNotSent = later(&TUpgradeFirmwareOngoingFrm::UploadCommandNotSent),
+        .uploadConfirmed = [&ongoing] { ongoing.UploadConfirmed(); },
+    });
+    QObject::connect(mainFrm_.Pages->Administration().BtnFWUpgrade, &QPushButton::clicked,
+                     checkFirmwareFrm_.get(), &TCheckFirmwareFrm::BtnFWUpgradeClick);
 }

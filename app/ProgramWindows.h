@@ -6,6 +6,8 @@
 
 class HelpWindowSet;
 class RouterConnection;
+class TCheckFirmwareFrm;
+class TUpgradeFirmwareOngoingFrm;
 class TWaitFrm;
 
 // Every window of the program, created once in a fixed order and living until the program ends:
@@ -24,11 +26,18 @@ public:
     TMainFrm& MainFrm() { return mainFrm_; }
     RouterConnection& Connection() { return *connection_; }
     TWaitFrm& WaitFrm() { return *waitFrm_; }
+    TCheckFirmwareFrm& CheckFirmwareFrm() { return *checkFirmwareFrm_; }
+    TUpgradeFirmwareOngoingFrm& UpgradeFirmwareOngoingFrm() { return *upgradeFirmwareOngoingFrm_; }
     HelpWindowSet& HelpWindows() { return *helpWindows_; }
 
 private:
+    // The firmware dialogs' links to each other, the router connection and the Administration page.
+    void ConnectFirmwareDialogs();
+
     TMainFrm mainFrm_;
     std::unique_ptr<RouterConnection> connection_;
+    std::unique_ptr<TCheckFirmwareFrm> checkFirmwareFrm_;
     std::unique_ptr<TWaitFrm> waitFrm_;
+    std::unique_ptr<TUpgradeFirmwareOngoingFrm> upgradeFirmwareOngoingFrm_;
     std::unique_ptr<HelpWindowSet> helpWindows_;
 };
