@@ -1,5 +1,6 @@
 #include "firmware/CheckFirmwareUnit.h"
 
+#include "app/DesktopPlacement.h"
 #include "app/MainUnit.h"
 #include "app/PageServices.h"
 #include "app/TextLoader.h"
@@ -13,12 +14,10 @@
 #include "text/MessageCatalogue.h"
 
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
 
@@ -222,11 +221,7 @@ void TCheckFirmwareFrm::BtnFWUpgradeClick() {
 void TCheckFirmwareFrm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous()) {
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect frame(QPoint(), size());
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
+        CentreOnDesktop(*this);
         FormShow();
         FormActivate();
     }

@@ -1,5 +1,6 @@
 #include "firmware/UpgradeFirmwareOngoingUnit.h"
 
+#include "app/DesktopPlacement.h"
 #include "app/MainUnit.h"
 #include "app/PageServices.h"
 #include "app/TextLoader.h"
@@ -7,10 +8,8 @@
 #include "platform/Dialogs.h"
 
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
-#include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
 
@@ -86,11 +85,7 @@ void TUpgradeFirmwareOngoingFrm::FormCreate() {
 void TUpgradeFirmwareOngoingFrm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous()) {
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect frame(QPoint(), size());
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
+        CentreOnDesktop(*this);
         FormShow();
     }
 }
