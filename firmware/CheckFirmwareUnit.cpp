@@ -198,6 +198,9 @@ void TCheckFirmwareFrm::FormCreate() {
 }
 
 void TCheckFirmwareFrm::BtnFWUpgradeClick() {
+    // Between hiding this dialog and showing the progress dialog the main window takes clicks.
+    if (handingOver_)
+        return;
     if (services_.Model().link.InternetUp != 1) {
         services_.UserDialogs().MessageBox(services_.Texts().LblInternetFail0Caption, services_.Texts().Error,
                                            mb::Ok);
@@ -336,10 +339,12 @@ void TCheckFirmwareFrm::HandOver() {
         Fail();
         return;
     }
+    handingOver_ = true;
     hide();
     QTimer::singleShot(timings_.handOverMs, this, [this] {
         ongoing_->SetNewFirmwareVersion(newFirmwareVersion_);
         services_.UserDialogs().ShowModal(*ongoing_);
+        handingOver_ = false;
         done(QDialog::Accepted);
     });
 }

@@ -130,4 +130,5 @@ private:
     std::uint64_t awaitedRun_ = 0; // 0: no download of this check is awaited
     // The server's version text when this check found it newer than the router's.
     std::optional<QString> newFirmwareVersion_;
+    bool handingOver_ = false; // from the hand-over until the progress dialog has ended
 };

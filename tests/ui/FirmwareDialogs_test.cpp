@@ -10,10 +10,12 @@
 #include "ui/support/ScriptedDialogs.h"
 
 #include <QDir>
+#include <QHostAddress>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -345,6 +347,26 @@ TEST_F(UpgradeProgress, EveryFailedStepEndsTheRunAtOnceAndCancelsTheHandshake) {
         ongoing->UploadConfirmed();
         EXPECT_EQ(ongoing->UpgradeDone, 0);
     }
+}
+
+TEST_F(UpgradeProgress, TheEndWaitsForAnImageStillOnItsWay) {
+    // A router of our own on a loopback address nothing else uses; the upload's 20 ms pause after
+    // each of 100 frames keeps it sending for about two seconds.
+    QTcpServer router;
+    if (!router.listen(QHostAddress(QStringLiteral("127.0.0.77")), 6781))
+        GTEST_SKIP() << "the upload port is taken on 127.0.0.77";
+    model.settings.LanIP = {127, 0, 0, 77};
+    Show(std::string(100 * 1024, 'i'));
+    ASSERT_TRUE(ongoing->StartUpload());
+    for (int i = 0; i < 101; ++i)
+        ongoing->Timer1Timer();
+    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_TRUE(ongoing->Running());
+    // The router confirms while the last frames are still going out.
+    ongoing->UploadConfirmed();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.boxes.empty(); }, 15000));
+    EXPECT_EQ(BoxTexts(), std::vector<QString>{"<Done>"});
+    EXPECT_EQ(services.pollMs, 5000);
 }
 
 TEST_F(UpgradeProgress, AnEmptyOrUnsentAnnounceEndsAtOnce) {
