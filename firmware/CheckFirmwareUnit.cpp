@@ -104,10 +104,11 @@ TCheckFirmwareFrm::TCheckFirmwareFrm(QWidget* parent, PageServices& services, Fi
     LblNotify1 = Label(PanelNotify, "LblNotify1", QStringLiteral("version."), {16, 32, 325, 13});
     LblCurrentFWTitle = Label(PanelNotify, "LblCurrentFWTitle",
                               QStringLiteral("The current firmware version is"), {16, 64, 200, 13});
-    LblCurrentFWVersion = Label(PanelNotify, "LblCurrentFWVersion", QString(), {227, 64, 100, 13});
+    // The version texts ("2.0.0.5 (05/27/2003)") take the panel's room to their right.
+    LblCurrentFWVersion = Label(PanelNotify, "LblCurrentFWVersion", QString(), {227, 64, 118, 13});
     LblDetectedFWTitle = Label(PanelNotify, "LblDetectedFWTitle",
                                QStringLiteral("The detected firmware version is"), {16, 88, 200, 13});
-    LblDetectedFWVersion = Label(PanelNotify, "LblDetectedFWVersion", QString(), {227, 88, 100, 13});
+    LblDetectedFWVersion = Label(PanelNotify, "LblDetectedFWVersion", QString(), {227, 88, 118, 13});
     LblFWUpgradeAsk = Label(PanelNotify, "LblFWUpgradeAsk",
                             QStringLiteral("Do you want to upgrade your firmware?"), {16, 120, 325, 13});
     Button1 = Button(PanelNotify, "Button1", QStringLiteral("Yes"), {56, 160, 113, 25});
