@@ -5,12 +5,17 @@
 #include "admin/PasswdUnit.h"
 #include "app/MainWindowServices.h"
 #include "app/WaitUnit.h"
+#include "firmware/CheckFirmwareUnit.h"
+#include "firmware/UpgradeFirmwareOngoingUnit.h"
 #include "help/HelpWindowSet.h"
 #include "monitor/RouterConnection.h"
 #include "pages/GameingEditUnit.h"
 #include "pages/GamingPage.h"
 #include "pages/MainPages.h"
 #include "platform/Dialogs.h"
+
+#include <QLabel>
+#include <QPushButton>
 
 ProgramWindows::ProgramWindows(TMainFrm::Platform platform) : mainFrm_(std::move(platform)) {}
 
@@ -24,6 +29,11 @@ ProgramWindows::~ProgramWindows() {
     }
     // Help windows and dialogs before the connection, the connection before the main window.
     helpWindows_.reset();
+    if (connection_) {
+        connection_->SetFirmwareReplies({});
+        connection_->Sender().SetFirmwareUploadStarter(nullptr);
+    }
+    upgradeFirmwareOngoingFrm_.reset();
     waitFrm_.reset();
     if (mainFrm_.Pages) {
         mainFrm_.Pages->Gaming().SetEditor(nullptr);
@@ -31,6 +41,7 @@ ProgramWindows::~ProgramWindows() {
     gamingEditFrm_.reset();
     authorizationFrm_.reset();
     passwdFrm_.reset();
+    checkFirmwareFrm_.reset();
     connection_.reset();
 }
 
@@ -46,16 +57,44 @@ TMainFrm::StartResult ProgramWindows::Start() {
     // CheckFirmwareFrm, GamingEditFrm, AuthorizationFrm, then WaitFrm, then UpgradeFirmwareOngoingFrm.
     passwdFrm_ = std::make_unique<TPasswdFrm>(*mainFrm_.Services, &mainFrm_);
     mainFrm_.Pages->Administration().PasswdFrm = passwdFrm_.get();
+    const FirmwareDialogHost firmwareHost{mainFrm_.ModalBusyFlag, [this](const QString& version) {
+                                              mainFrm_.Pages->Administration().LblFirmwareVersion->setText(
+                                                  version);
+                                          }};
+    checkFirmwareFrm_ = std::make_unique<TCheckFirmwareFrm>(&mainFrm_, *mainFrm_.Services, firmwareHost);
     gamingEditFrm_ = std::make_unique<TGamingEditFrm>(&mainFrm_, *mainFrm_.Services);
     mainFrm_.Pages->Gaming().SetEditor(gamingEditFrm_.get());
     authorizationFrm_ = std::make_unique<TAuthorizationFrm>(mainFrm_);
     mainFrm_.links.ShowPasswordGate = [this] { Dialogs::Instance().ShowModal(*authorizationFrm_); };
     waitFrm_ = std::make_unique<TWaitFrm>(mainFrm_);
     mainFrm_.WaitFrm = waitFrm_.get();
+    upgradeFirmwareOngoingFrm_ =
+        std::make_unique<TUpgradeFirmwareOngoingFrm>(&mainFrm_, *mainFrm_.Services, firmwareHost);
+    ConnectFirmwareDialogs();
 
     // The ten help windows, hidden, after the dialogs.
     helpWindows_ = std::make_unique<HelpWindowSet>(mainFrm_);
     mainFrm_.links.ShowHelpWindow = [this](HelpWindowId id) { helpWindows_->Show(id); };
     mainFrm_.links.HideAllHelpWindows = [this] { helpWindows_->HideAll(); };
     return started;
+}
+
+void ProgramWindows::ConnectFirmwareDialogs() {
+    TUpgradeFirmwareOngoingFrm& ongoing = *upgradeFirmwareOngoingFrm_;
+    checkFirmwareFrm_->SetUpgradeDialog(&ongoing);
+    connection_->Sender().SetFirmwareUploadStarter([&ongoing] { return ongoing.StartUpload(); });
+    // A refusal ends the run with a message box: after the reply has been applied, not inside it.
+    const auto later = [&ongoing](void (TUpgradeFirmwareOngoingFrm::*handler)()) {
+        return [&ongoing, handler] {
+            QMetaObject::invokeMethod(
+                &ongoing, [&ongoing, handler] { (ongoing.*handler)(); }, Qt::QueuedConnection);
+        };
+    };
+    connection_->SetFirmwareReplies({
+        .announceRefused = later(&TUpgradeFirmwareOngoingFrm::AnnounceRefused),
+        .uploadCommandNotSent = later(&TUpgradeFirmwareOngoingFrm::UploadCommandNotSent),
+        .uploadConfirmed = [&ongoing] { ongoing.UploadConfirmed(); },
+    });
+    QObject::connect(mainFrm_.Pages->Administration().BtnFWUpgrade, &QPushButton::clicked,
+                     checkFirmwareFrm_.get(), &TCheckFirmwareFrm::BtnFWUpgradeClick);
 }

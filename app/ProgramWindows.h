@@ -9,6 +9,8 @@ class RouterConnection;
 class TGamingEditFrm;
 class TAuthorizationFrm;
 class TPasswdFrm;
+class TCheckFirmwareFrm;
+class TUpgradeFirmwareOngoingFrm;
 class TWaitFrm;
 
 // Every window of the program, created once in a fixed order and living until the program ends:
@@ -30,14 +32,21 @@ public:
     TPasswdFrm& PasswdFrm() { return *passwdFrm_; }
     TAuthorizationFrm& AuthorizationFrm() { return *authorizationFrm_; }
     TWaitFrm& WaitFrm() { return *waitFrm_; }
+    TCheckFirmwareFrm& CheckFirmwareFrm() { return *checkFirmwareFrm_; }
+    TUpgradeFirmwareOngoingFrm& UpgradeFirmwareOngoingFrm() { return *upgradeFirmwareOngoingFrm_; }
     HelpWindowSet& HelpWindows() { return *helpWindows_; }
 
 private:
+    // The firmware dialogs' links to each other, the router connection and the Administration page.
+    void ConnectFirmwareDialogs();
+
     TMainFrm mainFrm_;
     std::unique_ptr<RouterConnection> connection_;
     std::unique_ptr<TGamingEditFrm> gamingEditFrm_;
     std::unique_ptr<TPasswdFrm> passwdFrm_;
     std::unique_ptr<TAuthorizationFrm> authorizationFrm_;
+    std::unique_ptr<TCheckFirmwareFrm> checkFirmwareFrm_;
     std::unique_ptr<TWaitFrm> waitFrm_;
+    std::unique_ptr<TUpgradeFirmwareOngoingFrm> upgradeFirmwareOngoingFrm_;
     std::unique_ptr<HelpWindowSet> helpWindows_;
 };

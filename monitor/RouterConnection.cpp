@@ -23,9 +23,18 @@ public:
             box->setChecked(false);
         }
     }
-    void SendFollowUp(CommandCode code) override { sender_.SendRouterCommand(code); }
-    // The firmware progress dialog, once it exists, takes this.
-    void FirmwareUploadDone() override {}
+    void SendFollowUp(CommandCode code) override {
+        if (sender_.SendRouterCommand(code) != SendStatus::Sent && code == CmdFirmwareUpload)
+            Notify(firmware.uploadCommandNotSent);
+    }
+    void FirmwareUploadDone() override { Notify(firmware.uploadConfirmed); }
+
+    static void Notify(const std::function<void()>& hook) {
+        if (hook)
+            hook();
+    }
+
+    FirmwareReplies firmware;
 
 private:
     TMainFrm& frm_;
@@ -41,7 +50,14 @@ RouterConnection::RouterConnection(TMainFrm& mainFrm, std::unique_ptr<DatagramSi
               QMetaObject::invokeMethod(&mainFrm, std::move(call), Qt::QueuedConnection);
           },
           [this](const DecodedReply& reply, NetworkAddress source) {
-              ApplyReply(reply, source, frm_.Model, sender_.Handshake(), *effects_);
+              const bool announceAwaited = sender_.Handshake().announcePending;
+              const ApplyOutcome outcome =
+                  ApplyReply(reply, source, frm_.Model, sender_.Handshake(), *effects_);
+              // The router refused our announce: the upgrade has failed, and the dialog says so now.
+              const auto* answer = std::get_if<CharReplyFields>(&reply.fields);
+              if (reply.code == ReplyFirmwareAnnounce && announceAwaited &&
+                  outcome == ApplyOutcome::Applied && answer && answer->value == '0')
+                  Effects::Notify(effects_->firmware.announceRefused);
           }) {
     sender_.SetInitialCheckRunning([&mainFrm] { return mainFrm.InitialCheckRunning == 1; });
     ConnectionMonitor::Workers workers;
@@ -54,6 +70,10 @@ RouterConnection::RouterConnection(TMainFrm& mainFrm, std::unique_ptr<DatagramSi
         return sender_.SendRouterCommand(code) == SendStatus::Sent;
     };
     frm_.Services->AttachConnection(&sender_, [this] { return monitor_->ModelEpoch(); });
+}
+
+void RouterConnection::SetFirmwareReplies(FirmwareReplies replies) {
+    effects_->firmware = std::move(replies);
 }
 
 RouterConnection::~RouterConnection() {

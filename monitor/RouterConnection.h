@@ -6,6 +6,7 @@
 #include "link/UdpTransport.h"
 #include "monitor/ConnectionMonitor.h"
 
+#include <functional>
 #include <memory>
 
 class TMainFrm;
@@ -23,6 +24,14 @@ public:
     RouterConnection& operator=(const RouterConnection&) = delete;
 
     CommandSender& Sender() { return sender_; }
+
+    // Where the firmware hand-shake's replies go: the upgrade progress dialog.
+    struct FirmwareReplies {
+        std::function<void()> announceRefused;      // ReplyFirmwareAnnounce '0' to our announce
+        std::function<void()> uploadCommandNotSent; // the accepted announce's CmdFirmwareUpload failed
+        std::function<void()> uploadConfirmed;      // ReplyFirmwareUpload '1' to our upload
+    };
+    void SetFirmwareReplies(FirmwareReplies replies);
     ConnectionMonitor& Monitor() { return *monitor_; }
 
 private:

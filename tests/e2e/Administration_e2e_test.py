@@ -134,9 +134,7 @@ CASES = [
 
 
 def test():
-    if not os.access(pages.RUNNER, os.X_OK):
-        raise testlan.Skip(f"runner not built: {pages.RUNNER!r}")
-    testlan.run_cases(CASES)
+    testlan.run_cases(pages.RUNNER, CASES)
 
 
 if __name__ == "__main__":

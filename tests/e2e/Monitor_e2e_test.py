@@ -287,9 +287,7 @@ CASES = [
 
 
 def test():
-    if not os.access(RUNNER, os.X_OK):
-        raise testlan.Skip(f"runner not built: {RUNNER!r}")
-    testlan.run_cases(CASES)
+    testlan.run_cases(RUNNER, CASES)
 
 
 if __name__ == "__main__":

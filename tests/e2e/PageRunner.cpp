@@ -26,6 +26,8 @@
 #include "app/PageControl.h"
 #include "app/ProgramWindows.h"
 #include "app/WaitUnit.h"
+#include "firmware/CheckFirmwareUnit.h"
+#include "firmware/UpgradeFirmwareOngoingUnit.h"
 #include "monitor/ConnectionMonitor.h"
 #include "monitor/RouterConnection.h"
 #include "support/RunnerTray.h"
@@ -251,6 +253,10 @@ int main(int argc, char** argv) {
     }
     TMainFrm& frm = windows.MainFrm();
     windows.WaitFrm().SetWaitIntervals(300, 300);
+    // The firmware dialogs at a fast pace: 15 s for a check, 25 s for an upgrade without confirmation.
+    windows.CheckFirmwareFrm().SetTimings({.tickMs = 150, .imageTickMs = 10, .handOverMs = 100});
+    windows.UpgradeFirmwareOngoingFrm().SetTimings(
+        {.tickMs = 250, .confirmedTickMs = 20, .pollAfterMs = 5000});
     QObject::connect(&windows.Connection().Monitor(), &ConnectionMonitor::RouterLost,
                      [] { Event({"lost"}); });
 

@@ -217,11 +217,7 @@ CASES = [
 
 
 def test():
-    if not os.access(RUNNER, os.X_OK):
-        raise testlan.Skip(f"runner not built: {RUNNER!r}")
-    if os.geteuid() != 0:
-        raise testlan.Skip("network namespaces need root")
-    testlan.run_cases(CASES)
+    testlan.run_cases(RUNNER, CASES)
 
 
 if __name__ == "__main__":

@@ -23,8 +23,9 @@ CATALOGUE = os.path.join(HERE, "..", "..", "resources", "VorpSL4700Meshwright.in
 
 
 class PageRunner:
-    def __init__(self, lan, binary, start_timeout=90):
+    def __init__(self, lan, binary, start_timeout=90, env=None):
         self.lan = lan
+        self.extra_env = env or {}
         self.binary = binary
         self.start_timeout = start_timeout
         self.events = []
@@ -35,7 +36,8 @@ class PageRunner:
     def __enter__(self):
         self.folder = tempfile.mkdtemp(prefix="mw-pages-")
         shutil.copy(CATALOGUE, self.folder)
-        env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=self.folder, LANG="en_US.UTF-8")
+        env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=self.folder, LANG="en_US.UTF-8",
+                   **self.extra_env)
         self.process = subprocess.Popen(
             ["ip", "netns", "exec", self.lan.env["PC_NS"], self.binary, self.folder], cwd=self.folder, env=env,
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, bufsize=1)
@@ -119,3 +121,4 @@ class PageRunner:
     def boxes(self):
         """(title, text, answer) of every message box shown so far."""
         return [tuple(fields[1:4]) for fields in self.events if fields[0] == "box"]
+

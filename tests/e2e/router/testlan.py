@@ -279,10 +279,11 @@ def stop_process(process):
             process.wait()
     return None
 
-
-def run_cases(cases):
-    """Runs each (name, check) case with a test LAN of its own, all side by side; check(lan) fails by
-    raising. Every case reports; the call fails when any did."""
+def run_cases(runner, cases):
+    """Runs each (name, check) on a test LAN of its own, side by side; check(lan) drives `runner`, the
+    test's program. Prints one line per case and fails when any case failed."""
+    if not os.access(runner, os.X_OK):
+        raise Skip(f"runner not built: {runner!r}")
     if os.geteuid() != 0:
         raise Skip("network namespaces need root")
     failures = []
@@ -306,6 +307,7 @@ def run_cases(cases):
     for thread in threads:
         thread.join()
     assert not failures, f"failed cases: {failures}"
+
 
 
 def run(test):

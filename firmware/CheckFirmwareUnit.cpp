@@ -1,0 +1,447 @@
+#include "firmware/CheckFirmwareUnit.h"
+
+#include "app/DesktopPlacement.h"
+#include "app/MainUnit.h"
+#include "app/PageServices.h"
+#include "app/TextLoader.h"
+#include "firmware/FirmwareList.h"
+#include "firmware/FirmwareServer.h"
+#include "firmware/UpgradeFirmwareOngoingUnit.h"
+#include "link/Protocol.h"
+#include "link/SettingsModel.h"
+#include "monitor/PeriodicPoll.h"
+#include "platform/Dialogs.h"
+#include "text/MessageCatalogue.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QTimer>
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+QFrame* Panel(QWidget* parent, const char* name, QRect place) {
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(QLatin1String(name));
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setGeometry(place);
+    return panel;
+}
+
+QLabel* Label(QWidget* parent, const char* name, const QString& text, QRect place) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setGeometry(place);
+    return label;
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const QString& text, QRect place) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(place);
+    return button;
+}
+
+// The language buttons in the order of ImageChoices, with their keys and built-in captions.
+struct LanguageButton {
+    const char* key;
+    const char* caption;
+};
+constexpr std::array<LanguageButton, ImageChoices.size()> LanguageCaptions{{
+    {"_English", "English"},
+    {"_French", "French"},
+    {"_Deutsche", "German"},
+    {"_Italian", "Italian"},
+    {"_Japanese", "Japanese"},
+    {"_Korean", "Korean"},
+    {"_CS", "Simplified Chinese"},
+    {"_Spanish", "Spanish"},
+    {"_Swedish", "Swedish"},
+    {"_CT", "Traditional Chinese"},
+}};
+
+} // namespace
+
+TCheckFirmwareFrm::TCheckFirmwareFrm(QWidget* parent, PageServices& services, FirmwareDialogHost host)
+    : QDialog(parent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
+      services_(services), host_(std::move(host)) {
+    setObjectName(QStringLiteral("CheckFirmwareFrm"));
+    setModal(true);
+    setFixedSize(TMainFrm::Scaled(376), TMainFrm::Scaled(170));
+
+    PanelCheck = Panel(this, "PanelCheck", {8, 8, 353, 121});
+    LblChecking0 = Label(PanelCheck, "LblChecking0", QString(), {8, 16, 337, 13});
+    LblChecking1 = Label(PanelCheck, "LblChecking1", QStringLiteral("Please wait..."), {16, 40, 320, 13});
+    LblChecking2 =
+        Label(PanelCheck, "LblChecking2",
+              QStringLiteral("If you want to upgrade the firmware to a different language, Please"),
+              {8, 40, 337, 13});
+    LblChecking3 =
+        Label(PanelCheck, "LblChecking3", QStringLiteral("click Upgrade. Click Cancel to close the window."),
+              {8, 56, 337, 13});
+    FWProgressBar = new QProgressBar(PanelCheck);
+    FWProgressBar->setObjectName(QStringLiteral("FWProgressBar"));
+    FWProgressBar->setGeometry(24, 96, 289, 9);
+    FWProgressBar->setRange(0, 100);
+    FWProgressBar->setValue(0);
+    FWProgressBar->setTextVisible(false);
+    BtnUpgradeLanguage =
+        Button(PanelCheck, "BtnUpgradeLanguage", QStringLiteral("Upgrade"), {96, 88, 115, 25});
+    BtnAbort = Button(PanelCheck, "BtnAbort", QStringLiteral("Cancel"), {224, 88, 115, 25});
+
+    PanelNotify = Panel(this, "PanelNotify", {8, 8, 353, 201});
+    LblNotify0 = Label(PanelNotify, "LblNotify0",
+                       QStringLiteral("Vorp Skylantern 4700 Meshwright has detected a newer firmware"),
+                       {16, 16, 325, 13});
+    LblNotify1 = Label(PanelNotify, "LblNotify1", QStringLiteral("version."), {16, 32, 325, 13});
+    LblCurrentFWTitle = Label(PanelNotify, "LblCurrentFWTitle",
+                              QStringLiteral("The current firmware version is"), {16, 64, 200, 13});
+    // The version texts ("2.0.0.5 (05/27/2003)") take the panel's room to their right.
+    LblCurrentFWVersion = Label(PanelNotify, "LblCurrentFWVersion", QString(), {227, 64, 118, 13});
+    LblDetectedFWTitle = Label(PanelNotify, "LblDetectedFWTitle",
+                               QStringLiteral("The detected firmware version is"), {16, 88, 200, 13});
+    LblDetectedFWVersion = Label(PanelNotify, "LblDetectedFWVersion", QString(), {227, 88, 118, 13});
+    LblFWUpgradeAsk = Label(PanelNotify, "LblFWUpgradeAsk",
+                            QStringLiteral("Do you want to upgrade your firmware?"), {16, 120, 325, 13});
+    Button1 = Button(PanelNotify, "Button1", QStringLiteral("Yes"), {56, 160, 113, 25});
+    Button2 = Button(PanelNotify, "Button2", QStringLiteral("No"), {184, 160, 113, 25});
+
+    PanelLanguageVersion = Panel(this, "PanelLanguageVersion", {8, 8, 353, 201});
+    Label1 = Label(PanelLanguageVersion, "Label1",
+                   QStringLiteral("Please choose a language version you would like to upgrade."),
+                   {16, 16, 329, 13});
+    for (std::size_t i = 0; i < LanguageButtons.size(); ++i) {
+        const int row = static_cast<int>(i) / 3;
+        const int column = static_cast<int>(i) % 3;
+        auto* button = new QRadioButton(QLatin1String(LanguageCaptions[i].caption), PanelLanguageVersion);
+        button->setObjectName(
+            QLatin1String(ImageChoices[i].radioButton.data(), ImageChoices[i].radioButton.size()));
+        button->setGeometry(16 + 112 * column, 48 + 24 * row, column == 2 ? 105 : 113, 17);
+        LanguageButtons[i] = button;
+    }
+    LanguageButtons[0]->setChecked(true);
+    BtnChooseLanguageSelect =
+        Button(PanelLanguageVersion, "BtnChooseLanguageSelect", QStringLiteral("Select"), {96, 160, 115, 25});
+    BtnChooseLanguageCancel = Button(PanelLanguageVersion, "BtnChooseLanguageCancel",
+                                     QStringLiteral("Cancel"), {224, 160, 113, 25});
+    LblChecking2->hide();
+    LblChecking3->hide();
+    BtnUpgradeLanguage->hide();
+    BtnAbort->hide();
+    PanelNotify->hide();
+    PanelLanguageVersion->hide();
+
+    FWTimer = new QTimer(this);
+    FWTimer->setObjectName(QStringLiteral("FWTimer"));
+    FWTimer->setInterval(timings_.tickMs);
+    connect(FWTimer, &QTimer::timeout, this, &TCheckFirmwareFrm::FWTimerTimer);
+    connect(Button1, &QPushButton::clicked, this, &TCheckFirmwareFrm::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TCheckFirmwareFrm::Button2Click);
+    connect(BtnAbort, &QPushButton::clicked, this, &TCheckFirmwareFrm::BtnAbortClick);
+    connect(BtnUpgradeLanguage, &QPushButton::clicked, this, &TCheckFirmwareFrm::BtnUpgradeLanguageClick);
+    connect(BtnChooseLanguageCancel, &QPushButton::clicked, this,
+            &TCheckFirmwareFrm::BtnChooseLanguageCancelClick);
+    connect(BtnChooseLanguageSelect, &QPushButton::clicked, this,
+            &TCheckFirmwareFrm::BtnChooseLanguageSelectClick);
+
+    FormCreate();
+}
+
+TCheckFirmwareFrm::~TCheckFirmwareFrm() {
+    // The client's thread posts into this dialog: it ends first.
+    ftp_.reset();
+}
+
+void TCheckFirmwareFrm::SetDownload(Download download, std::function<void()> cancel) {
+    download_ = std::move(download);
+    cancel_ = std::move(cancel);
+}
+
+void TCheckFirmwareFrm::FormCreate() {
+    LoadWindowTexts(*this, [this](std::string_view section) {
+        TextTable table;
+        table.Caption("_CheckFirmwareFrmCaption", this)
+            .Into("_LblChecking0", &CheckingText)
+            .Into("_LblChecking2", &ImageDownloadText)
+            .Into("_FWUpToDate", &UpToDateText)
+            .Into("_ErrFWUpgradeFail", &FailureText);
+        // English keeps the built-in captions; every other language reads them all.
+        if (section != "English") {
+            table.Caption("_LblChecking1", LblChecking1)
+                .Caption("_FWSelection0", LblChecking2)
+                .Caption("_FWSelection1", LblChecking3)
+                .Caption("_LblNotify0Caption", LblNotify0)
+                .Caption("_LblNotify1Caption", LblNotify1)
+                .Caption("_LblCurrentFWTitleCaption", LblCurrentFWTitle)
+                .Caption("_LblDetectedFWTitleCaption", LblDetectedFWTitle)
+                .Caption("_LblFWUpgradeAskCaption", LblFWUpgradeAsk)
+                .Caption("_BtnCancelCaption", BtnAbort)
+                .Caption("_BtnUpgradeLanguageCaption", BtnUpgradeLanguage)
+                .Caption("_BtnYesCaption", Button1)
+                .Caption("_BtnNoCaption", Button2)
+                .Caption("_FWSelection2", Label1);
+            for (std::size_t i = 0; i < LanguageButtons.size(); ++i)
+                table.Caption(LanguageCaptions[i].key, LanguageButtons[i]);
+            table.Caption("_BtnOKCaption", BtnChooseLanguageSelect)
+                .Caption("_BtnCancelCaption", BtnChooseLanguageCancel);
+        }
+        return table;
+    });
+    LblChecking0->setText(CheckingText);
+}
+
+void TCheckFirmwareFrm::BtnFWUpgradeClick() {
+    // Between hiding this dialog and showing the progress dialog the main window takes clicks.
+    if (handingOver_)
+        return;
+    if (services_.Model().link.InternetUp != 1) {
+        services_.UserDialogs().MessageBox(services_.Texts().LblInternetFail0Caption, services_.Texts().Error,
+                                           mb::Ok);
+        return;
+    }
+    services_.StopPoll();
+    // Every check starts in the checking look with an empty bar at the slow pace, however the
+    // previous one ended.
+    ShowCheckingLook();
+    HideChoiceLabels();
+    PanelNotify->hide();
+    PanelLanguageVersion->hide();
+    setFixedSize(TMainFrm::Scaled(376), TMainFrm::Scaled(170));
+    CheckStep = 0;
+    FWProgressBar->setValue(0);
+    FWTimer->setInterval(timings_.tickMs);
+    newFirmwareVersion_.reset();
+    services_.UserDialogs().ShowModal(*this);
+}
+
+void TCheckFirmwareFrm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) {
+        CentreOnDesktop(*this);
+        FormShow();
+        FormActivate();
+    }
+}
+
+void TCheckFirmwareFrm::FormShow() {
+    host_.ModalBusyFlag = 1;
+    services_.StopPoll();
+    FWTimer->start();
+}
+
+void TCheckFirmwareFrm::FormActivate() {
+    CheckStep = 2;
+    StartDownload(FirmwareListServerFile, FirmwareListLocalFile, MaxFirmwareListBytes);
+}
+
+void TCheckFirmwareFrm::StartDownload(std::string_view serverFile, std::string_view local,
+                                      std::uint64_t maxBytes) {
+    // One client for the whole run, so that run ids never repeat. A server address that cannot be
+    // read is a failed download, never the maker's server.
+    if (!download_ && !ftp_) {
+        if (const std::optional<FtpServer> server = FirmwareServer()) {
+            ftp_ = std::make_unique<FtpClient>(*server, [this](FtpResult result) {
+                QMetaObject::invokeMethod(
+                    this, [this, result] { VORPFTPResult(result); }, Qt::QueuedConnection);
+            });
+        }
+    }
+    if (download_) {
+        awaitedRun_ = download_(std::string(serverFile), local, maxBytes);
+    } else if (ftp_) {
+        awaitedRun_ = ftp_->Download(std::string(serverFile), local, maxBytes);
+    } else {
+        awaitedRun_ = 0;
+        QTimer::singleShot(0, this, [this] { Fail(); });
+    }
+}
+
+void TCheckFirmwareFrm::VORPFTPResult(FtpResult result) {
+    if (awaitedRun_ == 0 || result.run != awaitedRun_)
+        return;
+    awaitedRun_ = 0;
+    if (result.status != FtpStatus::Done) {
+        Fail();
+        return;
+    }
+    if (CheckStep == 2)
+        ListArrived();
+    else if (CheckStep == 3)
+        ImageArrived();
+}
+
+void TCheckFirmwareFrm::ListArrived() {
+    const std::optional<std::string> token = ReadListToken(std::filesystem::path(FirmwareListLocalFile));
+    const std::optional<FirmwareComparison> comparison =
+        token ? IsServerFirmwareNewer(services_.Model().settings.FirmwareVersion.view(), *token)
+              : std::nullopt;
+    if (!comparison) {
+        Fail();
+        return;
+    }
+    CheckStep = 3;
+    FWTimer->stop();
+    if (comparison->newer) {
+        newFirmwareVersion_ = QString::fromLatin1(comparison->serverVersionText);
+        setFixedSize(TMainFrm::Scaled(376), TMainFrm::Scaled(250));
+        LblCurrentFWVersion->setText(QString::fromLatin1(services_.Model().settings.FirmwareVersion.view()));
+        LblDetectedFWVersion->setText(*newFirmwareVersion_);
+        PanelNotify->show();
+        PanelCheck->hide();
+    } else {
+        LblChecking0->setText(UpToDateText);
+        LblChecking1->hide();
+        FWProgressBar->hide();
+        LblChecking2->show();
+        LblChecking3->show();
+        BtnAbort->show();
+        BtnUpgradeLanguage->show();
+    }
+}
+
+void TCheckFirmwareFrm::ImageArrived() {
+    // An empty image is never an upgrade.
+    std::error_code error;
+    const auto size = std::filesystem::file_size(protocol::FirmwareImageFile, error);
+    if (error || size == 0) {
+        Fail();
+        return;
+    }
+    CheckStep = 4;
+    FWTimer->setInterval(timings_.imageTickMs);
+}
+
+void TCheckFirmwareFrm::FWTimerTimer() {
+    if (FWProgressBar->value() < FWProgressBar->maximum()) {
+        FWProgressBar->setValue(FWProgressBar->value() + 1);
+        return;
+    }
+    FWTimer->stop();
+    if (CheckStep == 4) {
+        HandOver();
+    } else if (awaitedRun_ != 0) {
+        // A download still going when the time is up has failed.
+        Fail();
+    } else {
+        Leave();
+    }
+}
+
+void TCheckFirmwareFrm::HandOver() {
+    if (ongoing_ == nullptr) {
+        Fail();
+        return;
+    }
+    handingOver_ = true;
+    hide();
+    QTimer::singleShot(timings_.handOverMs, this, [this] {
+        ongoing_->SetNewFirmwareVersion(newFirmwareVersion_);
+        services_.UserDialogs().ShowModal(*ongoing_);
+        handingOver_ = false;
+        done(QDialog::Accepted);
+    });
+}
+
+void TCheckFirmwareFrm::ShowCheckingLook() {
+    LblChecking0->setText(CheckingText);
+    PanelCheck->show();
+    LblChecking1->show();
+    FWProgressBar->show();
+}
+
+void TCheckFirmwareFrm::HideChoiceLabels() {
+    LblChecking2->hide();
+    LblChecking3->hide();
+    BtnAbort->hide();
+    BtnUpgradeLanguage->hide();
+}
+
+void TCheckFirmwareFrm::Button1Click() {
+    FWTimer->start();
+    LblChecking0->setText(ImageDownloadText);
+    LblChecking1->show();
+    HideChoiceLabels();
+    setFixedSize(width(), TMainFrm::Scaled(250));
+    PanelNotify->hide();
+    PanelLanguageVersion->show();
+}
+
+void TCheckFirmwareFrm::Button2Click() {
+    ShowCheckingLook();
+    BtnAbort->hide();
+    setFixedSize(TMainFrm::Scaled(376), TMainFrm::Scaled(170));
+    PanelNotify->hide();
+    Leave();
+}
+
+void TCheckFirmwareFrm::BtnAbortClick() {
+    ShowCheckingLook();
+    HideChoiceLabels();
+    Leave();
+}
+
+void TCheckFirmwareFrm::BtnUpgradeLanguageClick() {
+    setFixedSize(width(), TMainFrm::Scaled(250));
+    PanelCheck->hide();
+    PanelLanguageVersion->show();
+}
+
+void TCheckFirmwareFrm::BtnChooseLanguageCancelClick() {
+    PanelLanguageVersion->hide();
+    BtnAbortClick();
+}
+
+void TCheckFirmwareFrm::BtnChooseLanguageSelectClick() {
+    FWTimer->start();
+    LblChecking0->setText(ImageDownloadText);
+    LblChecking1->show();
+    HideChoiceLabels();
+    setFixedSize(TMainFrm::Scaled(376), TMainFrm::Scaled(170));
+    PanelNotify->hide();
+    PanelLanguageVersion->hide();
+    PanelCheck->show();
+    std::array<bool, ImageChoices.size()> checked{};
+    for (std::size_t i = 0; i < checked.size(); ++i)
+        checked[i] = LanguageButtons[i]->isChecked();
+    if (const std::optional<std::string_view> serverFile = ChooseImage(checked))
+        StartDownload(*serverFile, protocol::FirmwareImageFile, MaxFirmwareImageBytes);
+}
+
+void TCheckFirmwareFrm::reject() {
+    if (!PanelLanguageVersion->isHidden())
+        BtnChooseLanguageCancelClick();
+    else if (!PanelNotify->isHidden())
+        Button2Click();
+    else if (CheckStep != 4)
+        BtnAbortClick();
+}
+
+void TCheckFirmwareFrm::Fail() {
+    FWTimer->stop();
+    services_.UserDialogs().MessageBox(FailureText, QString(), mb::Ok);
+    Leave();
+}
+
+void TCheckFirmwareFrm::Leave() {
+    FWTimer->stop();
+    FWProgressBar->setValue(0);
+    FWTimer->setInterval(timings_.tickMs);
+    if (awaitedRun_ != 0) {
+        awaitedRun_ = 0;
+        if (cancel_)
+            cancel_();
+        else if (ftp_)
+            ftp_->Cancel();
+    }
+    host_.ModalBusyFlag = 0;
+    services_.StartPoll(PeriodicPoll::IntervalMs);
+    done(QDialog::Rejected);
+}
