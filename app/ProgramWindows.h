@@ -5,7 +5,9 @@
 #include <memory>
 
 class HelpWindowSet;
+class ProfileActions;
 class RouterConnection;
+class TConfigHistoryFrm;
 class TWaitFrm;
 
 // Every window of the program, created once in a fixed order and living until the program ends:
@@ -23,12 +25,15 @@ public:
 
     TMainFrm& MainFrm() { return mainFrm_; }
     RouterConnection& Connection() { return *connection_; }
+    TConfigHistoryFrm& ConfigHistoryFrm() { return *configHistoryFrm_; }
     TWaitFrm& WaitFrm() { return *waitFrm_; }
     HelpWindowSet& HelpWindows() { return *helpWindows_; }
 
 private:
     TMainFrm mainFrm_;
     std::unique_ptr<RouterConnection> connection_;
+    std::unique_ptr<TConfigHistoryFrm> configHistoryFrm_;
     std::unique_ptr<TWaitFrm> waitFrm_;
+    std::unique_ptr<ProfileActions> profileActions_; // the Administration page's profile buttons
     std::unique_ptr<HelpWindowSet> helpWindows_;
 };
