@@ -6,6 +6,7 @@
 #include "app/MainUnit.h"
 #include "app/PageServices.h"
 #include "app/TextLoader.h"
+#include "app/WindowPlacement.h"
 #include "pages/DisplayText.h"
 #include "pages/PageControls.h"
 #include "pages/RuleListView.h"
@@ -14,10 +15,8 @@
 
 #include <QFrame>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QTreeWidget>
 
@@ -153,11 +152,7 @@ void TConfigHistoryFrm::FormCreate() {
 void TConfigHistoryFrm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous()) {
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect frame(QPoint(), size());
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
+        CentreOnDesktop(*this);
         FormShow();
     }
 }

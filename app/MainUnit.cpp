@@ -6,6 +6,7 @@
 #include "app/ImageButtonPair.h"
 #include "app/PageControl.h"
 #include "app/TextLoader.h"
+#include "app/WindowPlacement.h"
 #include "monitor/DiagnosticsPage.h"
 #include "monitor/FailurePanels.h"
 #include "app/MainWindowServices.h"
@@ -450,13 +451,7 @@ void TMainFrm::SetWindowButtons(bool systemMenu) {
     setWindowFlags(flags);
 }
 
-void TMainFrm::CentreOnDesktop() {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), size());
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
-}
+void TMainFrm::CentreOnDesktop() { ::CentreOnDesktop(*this); }
 
 void TMainFrm::LayOutFullWindow(QWidget* panelShownSoFar) {
     if (panelShownSoFar != nullptr) {

@@ -2,12 +2,11 @@
 
 #include "app/MainUnit.h"
 #include "app/TextLoader.h"
+#include "app/WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 #include <QTimer>
 
 TWaitFrm::TWaitFrm(TMainFrm& mainFrm)
@@ -54,11 +53,7 @@ void TWaitFrm::FormCreate() {
 void TWaitFrm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous()) {
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect frame(QPoint(), size());
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
+        CentreOnDesktop(*this);
         FormShow();
     }
 }

@@ -6,33 +6,21 @@ One test LAN per case, cases side by side."""
 import os
 import subprocess
 import sys
-import threading
 import time
 
 sys.dont_write_bytecode = True  # keep the source tree free of caches
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "router"))
 
-import commands  # noqa: E402
 import datagramlog  # noqa: E402
 import pagerunner  # noqa: E402
+from pagerunner import log_length, sets  # noqa: E402
 import testlan  # noqa: E402
 import wire  # noqa: E402
 
 RUNNER = sys.argv[1] if len(sys.argv) > 1 else ""
-CHANGES = set(commands.DECODERS) | {wire.COMMIT, wire.FACTORY_RESET}
 REFRESH_FAIL = "The router cannot be reached. Please check your connection and try again."
 PORT_REFUSED = "Invalid port number. Please enter a number from 1 to 65535."
-
-
-def sets(lan, after=0):
-    """The set, commit and reset commands the router received, from entry `after` on."""
-    entries = datagramlog.read(lan.log_path)[after:]
-    return [e for e in entries if e.kind == "cmd" and e.code in CHANGES]
-
-
-def log_length(lan):
-    return len(datagramlog.read(lan.log_path))
 
 
 def apply_and_wait(program, button):
@@ -164,31 +152,7 @@ CASES = [
 
 
 def test():
-    if not os.access(RUNNER, os.X_OK):
-        raise testlan.Skip(f"runner not built: {RUNNER!r}")
-    if os.geteuid() != 0:
-        raise testlan.Skip("network namespaces need root")
-    failures = []
-    lock = threading.Lock()
-
-    def run_case(name, check):
-        try:
-            with testlan.TestLan() as lan:
-                check(lan)
-            lan.assert_gone()
-            outcome = f"ok   {name}"
-        except Exception as e:  # noqa: BLE001 - every case reports, whatever went wrong
-            outcome = f"FAIL {name}: {e}"
-            failures.append(name)
-        with lock:
-            print(outcome, flush=True)
-
-    threads = [threading.Thread(target=run_case, args=case) for case in CASES]
-    for thread in threads:
-        thread.start()
-    for thread in threads:
-        thread.join()
-    assert not failures, f"failed cases: {failures}"
+    pagerunner.run_cases(RUNNER, CASES)
 
 
 if __name__ == "__main__":

@@ -8,21 +8,18 @@ import copy
 import json
 import os
 import sys
-import threading
 import time
 
 sys.dont_write_bytecode = True  # keep the source tree free of caches
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "router"))
 
-import commands  # noqa: E402
-import datagramlog  # noqa: E402
 import pagerunner  # noqa: E402
+from pagerunner import log_length, sets  # noqa: E402
 import testlan  # noqa: E402
 import wire  # noqa: E402
 
 RUNNER = sys.argv[1] if len(sys.argv) > 1 else ""
-CHANGES = set(commands.DECODERS) | {wire.COMMIT, wire.FACTORY_RESET}
 STATE = os.path.join(HERE, "router", "state-test.json")
 ADMINISTRATION_PAGE = 5
 LOAD_ORDER = [wire.SET_BASIC_SETTINGS, wire.SET_WIRELESS, wire.SET_PARENTAL_CONTROL, wire.SET_PARENTAL_URLS,
@@ -39,16 +36,6 @@ def english(key):
             if line.startswith(key + "="):
                 return line[len(key) + 1:].rstrip("\r\n")
     raise AssertionError(f"no English text for {key}")
-
-
-def sets(lan, after=0):
-    """The set, commit and reset commands the router received, from entry `after` on."""
-    entries = datagramlog.read(lan.log_path)[after:]
-    return [e for e in entries if e.kind == "cmd" and e.code in CHANGES]
-
-
-def log_length(lan):
-    return len(datagramlog.read(lan.log_path))
 
 
 def settings(lan):
@@ -79,7 +66,10 @@ def changed_state():
     return changed
 
 
-def save_profile(program, path):
+def save_then_change_router(lan, program, path):
+    """Saves a profile of the router's state to path, then changes every group of that state on the
+    router; returns the settings saved."""
+    saved = settings(lan)
     program.do(f"page {ADMINISTRATION_PAGE}", f"file {path}", "click BtnSaveConfig")
     program.wait_event("file", "save")
     deadline = time.monotonic() + 30
@@ -87,6 +77,9 @@ def save_profile(program, path):
         assert time.monotonic() < deadline, "the profile was not written"
         time.sleep(0.1)
     assert os.stat(path).st_mode & 0o777 == 0o600, "a profile holds the password: owner only"
+    lan.reread_state(changed_state())
+    assert settings(lan) != saved
+    return saved
 
 
 def assert_loaded(lan, program, mark, saved):
@@ -103,11 +96,8 @@ def save_change_load(lan):
     lan.start_router(state=STATE)
     with pagerunner.PageRunner(lan, RUNNER) as program:
         assert program.wait_checked() == "none"
-        saved = settings(lan)
         profile = os.path.join(program.folder, "lab.pro")
-        save_profile(program, profile)
-        lan.reread_state(changed_state())
-        assert settings(lan) != saved
+        saved = save_then_change_router(lan, program, profile)
 
         mark = log_length(lan)
         program.do(f"file {profile}", "click BtnLoadConfig")
@@ -131,10 +121,8 @@ def history_load(lan):
     lan.start_router(state=STATE)
     with pagerunner.PageRunner(lan, RUNNER) as program:
         assert program.wait_checked() == "none"
-        saved = settings(lan)
         profile = os.path.join(program.folder, "from history.pro")
-        save_profile(program, profile)
-        lan.reread_state(changed_state())
+        saved = save_then_change_router(lan, program, profile)
 
         program.do("click BtnLoadConfigHistory")
         program.wait_event("modal", "ConfigHistoryFrm")
@@ -155,31 +143,7 @@ CASES = [
 
 
 def test():
-    if not os.access(RUNNER, os.X_OK):
-        raise testlan.Skip(f"runner not built: {RUNNER!r}")
-    if os.geteuid() != 0:
-        raise testlan.Skip("network namespaces need root")
-    failures = []
-    lock = threading.Lock()
-
-    def run_case(name, check):
-        try:
-            with testlan.TestLan() as lan:
-                check(lan)
-            lan.assert_gone()
-            outcome = f"ok   {name}"
-        except Exception as e:  # noqa: BLE001 - every case reports, whatever went wrong
-            outcome = f"FAIL {name}: {e}"
-            failures.append(name)
-        with lock:
-            print(outcome, flush=True)
-
-    threads = [threading.Thread(target=run_case, args=case) for case in CASES]
-    for thread in threads:
-        thread.start()
-    for thread in threads:
-        thread.join()
-    assert not failures, f"failed cases: {failures}"
+    pagerunner.run_cases(RUNNER, CASES)
 
 
 if __name__ == "__main__":

@@ -24,13 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-MessageCatalogue KeyTexts() {
-    MessageCatalogue texts;
-    for (const auto& slot : MessageCatalogue::Slots())
-        texts.*(slot.text) = QString::fromLatin1(slot.key.data(), static_cast<int>(slot.key.size()));
-    return texts;
-}
-
 const std::vector<int> kLoadCodes = {CmdSetBasicSettings, CmdSetWireless,  CmdSetParentalControl,
                                      CmdSetParentalURLs,  CmdSetMACAccess, CmdSetPortForwarding,
                                      CmdSetRemoteAccess,  CmdCommit};

@@ -1,0 +1,6 @@
+#pragma once
+
+class QWidget;
+
+// Moves the window so that it stands in the middle of the primary screen's free area.
+void CentreOnDesktop(QWidget& window);
