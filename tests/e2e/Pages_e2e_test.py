@@ -152,7 +152,7 @@ CASES = [
 
 
 def test():
-    pagerunner.run_cases(RUNNER, CASES)
+    testlan.run_cases(RUNNER, CASES)
 
 
 if __name__ == "__main__":

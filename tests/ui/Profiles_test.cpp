@@ -130,12 +130,19 @@ TEST_F(Profiles, LoadSendsEachGroupAfterShowingItThenCommitsWaitsAndSaysSo) {
     ChangeModel();
     EmptyRuleTables(model);
     services.sectionsShown.clear();
+    // How many commands had gone out when each section was shown.
+    std::vector<std::size_t> sentBefore;
+    services.showSection = [&](int code) {
+        sentBefore.push_back(services.sink.sent.size());
+        pages->ShowSettingsSection(code);
+    };
 
     dialogs.files.push_back(PathOf("home.pro"));
     actions.BtnLoadConfigClick();
     EXPECT_EQ(dialogs.fileDialogs.back().mode, FileDialogRequest::Mode::Open);
     EXPECT_EQ(services.Codes(), kLoadCodes);
     EXPECT_EQ(services.sectionsShown, (std::vector<int>{11, 12, 118, 16, 17, 15}));
+    EXPECT_EQ(sentBefore, (std::vector<std::size_t>{0, 1, 2, 4, 5, 6}));
     EXPECT_EQ(WriteProfile(model).value(), saved);
     EXPECT_EQ(pages->Wireless().EditSSID->text(), "HomeNet");
     EXPECT_EQ(services.waits, 1);
