@@ -10,6 +10,7 @@
 //   3. CmdCommit.
 
 #include "admin/ProfileFile.h"
+#include "link/CommandSender.h"
 #include "link/Protocol.h"
 #include "link/SettingsModel.h"
 
@@ -44,3 +45,7 @@ void EmptyRuleTables(RouterModel& model);
 // addresses, of which only the first octet becomes 0. A DMZ that the profile leaves unset is
 // switched off.
 void ApplyProfileGroup(const Profile& profile, ProfileGroup group, RouterModel& model);
+
+// Sends one command of a load step. The page commands carry the values their pages show of
+// `model` once the step's section is shown, so what goes out is what was loaded.
+SendStatus SendLoadedCommand(CommandCode code, const RouterModel& model, CommandSender& sender);

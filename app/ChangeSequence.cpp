@@ -16,14 +16,24 @@ public:
     bool SendDatagram(NetworkAddress, std::span<const std::uint8_t>) override { return true; }
 };
 
+const RouterChange::ModelStep* StepBefore(const RouterChange& change, std::size_t command) {
+    return command < change.beforeCommand.size() ? &change.beforeCommand[command] : nullptr;
+}
+
+void UpdateModel(const RouterChange& change, std::size_t command, RouterModel& model) {
+    if (const auto* step = StepBefore(change, command); step && step->update)
+        step->update(model);
+}
+
 bool EveryCommandEncodes(const RouterModel& model, const RouterChange& change) {
     auto scratch = std::make_unique<RouterModel>(model);
     if (change.update)
         change.update(*scratch);
     DryRunSink sink;
     CommandSender dryRun(*scratch, sink);
-    for (const auto& command : change.commands) {
-        if (command(dryRun) != SendStatus::Sent)
+    for (std::size_t i = 0; i < change.commands.size(); ++i) {
+        UpdateModel(change, i, *scratch);
+        if (change.commands[i](dryRun) != SendStatus::Sent)
             return false;
     }
     return !change.commit || dryRun.SendRouterCommand(CmdCommit) == SendStatus::Sent;
@@ -63,8 +73,11 @@ ChangeOutcome RunChange(PageServices& services, const RouterChange& change) {
     if (change.update)
         change.update(model);
     bool sent = true;
-    for (const auto& command : change.commands) {
-        if (command(services.Sender()) != SendStatus::Sent) {
+    for (std::size_t i = 0; i < change.commands.size(); ++i) {
+        UpdateModel(change, i, model);
+        if (const auto* step = StepBefore(change, i); step && step->section)
+            services.ShowSettingsSection(*step->section);
+        if (change.commands[i](services.Sender()) != SendStatus::Sent) {
             sent = false;
             break;
         }

@@ -5,9 +5,11 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class PageServices;
+struct RouterModel;
 
 // One change of the router's settings, from the confirmation to the restarted poll. Every Apply,
 // the password change, the factory reset and the profile load go through RunChange.
@@ -28,7 +30,16 @@ struct RouterChange {
     std::vector<int> sectionsToShowOnFailure;
     // Runs once everything went out, before the wait dialog (the factory reset's own defaults).
     std::function<void()> whenSent;
-    // Shown in a plain box after the wait dialog, before the poll restarts; empty shows nothing.
+    // For a change that fills the model between its sends (a profile load): before the command of
+    // the same index, `update` runs on the model that command is built from (the scratch copy in
+    // the dry run, the real model when sending) and, when sending, `section` is then shown. Empty,
+    // or one per command (an empty step does nothing).
+    struct ModelStep {
+        std::function<void(RouterModel&)> update;
+        std::optional<int> section;
+    };
+    std::vector<ModelStep> beforeCommand;
+    // Shown in a plain OK box after the wait dialog, before the poll restarts; empty shows nothing.
     QString doneMessage;
 };
 
@@ -41,9 +52,9 @@ enum class ChangeOutcome {
 
 // Runs the change: confirmation; the update and every command tried first on a scratch copy of the
 // model, and nothing sent if any is refused; the poll stopped; the update written and the commands
-// sent in order, stopping at the first that is not sent; on failure the model put back, no commit
-// and no wait; otherwise the commit, whenSent, the wait dialog and the done message; the poll
-// restarted at 5000 ms either way.
+// sent in order (each after its model step), stopping at the first that is not sent; on failure
+// the model put back, no commit and no wait; otherwise the commit, whenSent, the wait dialog and
+// the done message; the poll restarted at 5000 ms either way.
 ChangeOutcome RunChange(PageServices& services, const RouterChange& change);
 
 // Asks the user an OK/Cancel question titled "_Warning". False also when the router was lost (the

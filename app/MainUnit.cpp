@@ -8,6 +8,7 @@
 #include "app/MainWindowServices.h"
 #include "app/PageControl.h"
 #include "app/TextLoader.h"
+#include "app/DesktopPlacement.h"
 #include "monitor/DiagnosticsPage.h"
 #include "monitor/FailurePanels.h"
 #include "pages/MainPages.h"

@@ -2,7 +2,9 @@
 
 #include "admin/AdministrationPage.h"
 #include "admin/AuthorizationUnit.h"
+#include "admin/ConfigHistoryUnit.h"
 #include "admin/PasswdUnit.h"
+#include "admin/ProfileActions.h"
 #include "app/MainWindowServices.h"
 #include "app/WaitUnit.h"
 #include "firmware/CheckFirmwareUnit.h"
@@ -29,6 +31,7 @@ ProgramWindows::~ProgramWindows() {
     }
     // Help windows and dialogs before the connection, the connection before the main window.
     helpWindows_.reset();
+    profileActions_.reset();
     if (connection_) {
         connection_->SetFirmwareReplies({});
         connection_->Sender().SetFirmwareUploadStarter(nullptr);
@@ -42,6 +45,7 @@ ProgramWindows::~ProgramWindows() {
     authorizationFrm_.reset();
     passwdFrm_.reset();
     checkFirmwareFrm_.reset();
+    configHistoryFrm_.reset();
     connection_.reset();
 }
 
@@ -57,6 +61,7 @@ TMainFrm::StartResult ProgramWindows::Start() {
     // CheckFirmwareFrm, GamingEditFrm, AuthorizationFrm, then WaitFrm, then UpgradeFirmwareOngoingFrm.
     passwdFrm_ = std::make_unique<TPasswdFrm>(*mainFrm_.Services, &mainFrm_);
     mainFrm_.Pages->Administration().PasswdFrm = passwdFrm_.get();
+    configHistoryFrm_ = std::make_unique<TConfigHistoryFrm>(mainFrm_, *mainFrm_.Services);
     const FirmwareDialogHost firmwareHost{mainFrm_.ModalBusyFlag, [this](const QString& version) {
                                               mainFrm_.Pages->Administration().LblFirmwareVersion->setText(
                                                   version);
@@ -71,6 +76,15 @@ TMainFrm::StartResult ProgramWindows::Start() {
     upgradeFirmwareOngoingFrm_ =
         std::make_unique<TUpgradeFirmwareOngoingFrm>(&mainFrm_, *mainFrm_.Services, firmwareHost);
     ConnectFirmwareDialogs();
+
+    profileActions_ = std::make_unique<ProfileActions>(*mainFrm_.Services);
+    TAdministrationPage& administration = mainFrm_.Pages->Administration();
+    QObject::connect(administration.BtnSaveConfig, &QPushButton::clicked, &administration,
+                     [this] { profileActions_->BtnSaveConfigClick(); });
+    QObject::connect(administration.BtnLoadConfig, &QPushButton::clicked, &administration,
+                     [this] { profileActions_->BtnLoadConfigClick(); });
+    QObject::connect(administration.BtnLoadConfigHistory, &QPushButton::clicked, &administration,
+                     [this] { mainFrm_.Services->UserDialogs().ShowModal(*configHistoryFrm_); });
 
     // The ten help windows, hidden, after the dialogs.
     helpWindows_ = std::make_unique<HelpWindowSet>(mainFrm_);

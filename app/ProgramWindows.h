@@ -5,12 +5,14 @@
 #include <memory>
 
 class HelpWindowSet;
+class ProfileActions;
 class RouterConnection;
 class TGamingEditFrm;
 class TAuthorizationFrm;
 class TPasswdFrm;
 class TCheckFirmwareFrm;
 class TUpgradeFirmwareOngoingFrm;
+class TConfigHistoryFrm;
 class TWaitFrm;
 
 // Every window of the program, created once in a fixed order and living until the program ends:
@@ -31,6 +33,7 @@ public:
     TGamingEditFrm& GamingEditFrm() { return *gamingEditFrm_; }
     TPasswdFrm& PasswdFrm() { return *passwdFrm_; }
     TAuthorizationFrm& AuthorizationFrm() { return *authorizationFrm_; }
+    TConfigHistoryFrm& ConfigHistoryFrm() { return *configHistoryFrm_; }
     TWaitFrm& WaitFrm() { return *waitFrm_; }
     TCheckFirmwareFrm& CheckFirmwareFrm() { return *checkFirmwareFrm_; }
     TUpgradeFirmwareOngoingFrm& UpgradeFirmwareOngoingFrm() { return *upgradeFirmwareOngoingFrm_; }
@@ -48,5 +51,7 @@ private:
     std::unique_ptr<TCheckFirmwareFrm> checkFirmwareFrm_;
     std::unique_ptr<TWaitFrm> waitFrm_;
     std::unique_ptr<TUpgradeFirmwareOngoingFrm> upgradeFirmwareOngoingFrm_;
+    std::unique_ptr<TConfigHistoryFrm> configHistoryFrm_;
+    std::unique_ptr<ProfileActions> profileActions_; // the Administration page's profile buttons
     std::unique_ptr<HelpWindowSet> helpWindows_;
 };

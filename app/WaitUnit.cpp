@@ -3,6 +3,7 @@
 #include "app/DesktopPlacement.h"
 #include "app/MainUnit.h"
 #include "app/TextLoader.h"
+#include "app/DesktopPlacement.h"
 
 #include <QCloseEvent>
 #include <QFrame>

@@ -1,6 +1,7 @@
 #include "platform/Dialogs.h"
 
 #include <QDialog>
+#include <QFileDialog>
 #include <QMessageBox>
 
 namespace {
@@ -12,7 +13,9 @@ Dialogs& Dialogs::Instance() {
     return g_override != nullptr ? *g_override : qtDialogs;
 }
 
-void Dialogs::SetInstance(Dialogs* dialogs) { g_override = dialogs; }
+void Dialogs::SetInstance(Dialogs* dialogs) {
+    g_override = dialogs;
+}
 
 int QtDialogs::MessageBox(const QString& text, const QString& title, unsigned flags) {
     QMessageBox box;
@@ -58,4 +61,20 @@ int QtDialogs::MessageBox(const QString& text, const QString& title, unsigned fl
     }
 }
 
-int QtDialogs::ShowModal(QDialog& form) { return form.exec(); }
+int QtDialogs::ShowModal(QDialog& form) {
+    return form.exec();
+}
+
+QString QtDialogs::ChooseFile(const FileDialogRequest& request) {
+    const bool save = request.mode == FileDialogRequest::Mode::Save;
+    QFileDialog dialog(nullptr, request.title, request.folder);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setNameFilters(request.filters);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}

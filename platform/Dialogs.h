@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QDialog;
 
@@ -24,6 +25,18 @@ enum Result : int {
 };
 } // namespace mb
 
+// A file chosen in a save or open dialog: the file types offered, the suffix added to a name typed
+// without one, and the folder and name it starts from.
+struct FileDialogRequest {
+    enum class Mode { Save, Open };
+    Mode mode = Mode::Open;
+    QString title;
+    QStringList filters; // e.g. "Profile (*.pro)"; the first is selected
+    QString defaultSuffix;
+    QString folder;   // where the dialog starts
+    QString fileName; // the name it proposes
+};
+
 // The one place the program asks the user something or shows a window modally. Tests replace the
 // instance with a scripted one; the program uses the Qt implementation.
 class Dialogs {
@@ -34,6 +47,9 @@ public:
     virtual int MessageBox(const QString& text, const QString& title, unsigned flags) = 0;
     // Shows form modally and returns its result code when it closes.
     virtual int ShowModal(QDialog& form) = 0;
+    // The full path the user chose; empty when cancelled. A save asks before replacing a file;
+    // an open takes only an existing file.
+    virtual QString ChooseFile(const FileDialogRequest& request) = 0;
 
     static Dialogs& Instance();
     // Installs a replacement (tests); nullptr restores the Qt implementation. Not owned.
@@ -45,4 +61,5 @@ class QtDialogs final : public Dialogs {
 public:
     int MessageBox(const QString& text, const QString& title, unsigned flags) override;
     int ShowModal(QDialog& form) override;
+    QString ChooseFile(const FileDialogRequest& request) override;
 };

@@ -10,6 +10,7 @@
 //   answer ok|cancel|hold [more ...]
 //                       the answers to the next message boxes, in order (default ok); hold shows
 //                       a real box that stays until something closes it
+//   file [PATH]         the answer to the next file dialog: PATH chosen, or cancelled without it
 //   get NAME            prints "value NAME TEXT" (edit text, 0/1 check state, list index, label)
 //   tray settings|double   the tray menu's Router Settings, or a double click on the tray icon;
 //                       runs after the "ok", as click does
@@ -18,6 +19,7 @@
 //   checked PANEL       the start-up check has ended (PANEL: none, internet-fail, router-fail, not-admin)
 //   box TITLE TEXT ANSWER   a message box (ANSWER ok, cancel or closed)
 //   modal NAME / closed NAME   a modal window shown / closed
+//   file save|open TITLE PATH  a file dialog and the path answered (empty: cancelled)
 //   lost                the router-lost procedure has run
 //   open TARGET         the program asked the desktop to open TARGET (nothing is opened)
 // Start it inside a test LAN's "pc" namespace; never in the machine's own.
@@ -85,8 +87,19 @@ public:
         Event({"closed", form.objectName(), QString::number(result)});
         return result;
     }
+    QString ChooseFile(const FileDialogRequest& request) override {
+        QString path;
+        if (!files.empty()) {
+            path = files.front();
+            files.pop_front();
+        }
+        const bool save = request.mode == FileDialogRequest::Mode::Save;
+        Event({"file", save ? QStringLiteral("save") : QStringLiteral("open"), request.title, path});
+        return path;
+    }
 
     std::deque<QString> answers;
+    std::deque<QString> files;
 
 private:
     QtDialogs real_;
@@ -135,6 +148,10 @@ QString Run(const QString& line, RunnerDialogs& dialogs, TMainFrm& frm) {
         for (const QString& answer :
              line.section(QLatin1Char(' '), 1).split(QLatin1Char(' '), Qt::SkipEmptyParts))
             dialogs.answers.push_back(answer);
+        return {};
+    }
+    if (verb == QLatin1String("file")) {
+        dialogs.files.push_back(line.section(QLatin1Char(' '), 1));
         return {};
     }
     if (verb == QLatin1String("page")) {

@@ -12,26 +12,15 @@ sys.dont_write_bytecode = True  # keep the source tree free of caches
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "router"))
 
-import commands  # noqa: E402
 import datagramlog  # noqa: E402
 import pagerunner  # noqa: E402
+from pagerunner import log_length, sets  # noqa: E402
 import testlan  # noqa: E402
 import wire  # noqa: E402
 
 RUNNER = sys.argv[1] if len(sys.argv) > 1 else ""
-CHANGES = set(commands.DECODERS) | {wire.COMMIT, wire.FACTORY_RESET}
 REFRESH_FAIL = "The router cannot be reached. Please check your connection and try again."
 PORT_REFUSED = "Invalid port number. Please enter a number from 1 to 65535."
-
-
-def sets(lan, after=0):
-    """The set, commit and reset commands the router received, from entry `after` on."""
-    entries = datagramlog.read(lan.log_path)[after:]
-    return [e for e in entries if e.kind == "cmd" and e.code in CHANGES]
-
-
-def log_length(lan):
-    return len(datagramlog.read(lan.log_path))
 
 
 def apply_and_wait(program, button):

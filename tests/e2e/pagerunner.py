@@ -18,8 +18,23 @@ import tempfile
 import threading
 import time
 
+import commands
+import datagramlog
+import wire
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 CATALOGUE = os.path.join(HERE, "..", "..", "resources", "VorpSL4700Meshwright.ini")
+CHANGES = set(commands.DECODERS) | {wire.COMMIT, wire.FACTORY_RESET}
+
+
+def sets(lan, after=0):
+    """The set, commit and reset commands the router received, from log entry `after` on."""
+    entries = datagramlog.read(lan.log_path)[after:]
+    return [e for e in entries if e.kind == "cmd" and e.code in CHANGES]
+
+
+def log_length(lan):
+    return len(datagramlog.read(lan.log_path))
 
 
 class PageRunner:

@@ -66,6 +66,7 @@ TEST_F(PageApply, ARouterLostWhileTheConfirmationIsOpenCountsAsCancel) {
             return mb::IdOk;
         }
         int ShowModal(QDialog&) override { return 0; }
+        QString ChooseFile(const FileDialogRequest&) override { return {}; }
     } mover(services);
     const auto ssid = model.settings.SSID;
     wireless().EditSSID->setText("Changed");

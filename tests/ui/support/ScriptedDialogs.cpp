@@ -19,3 +19,13 @@ int ScriptedDialogs::ShowModal(QDialog& form) {
     modals.push_back(&form);
     return onShowModal ? onShowModal(form) : QDialog::Accepted;
 }
+
+QString ScriptedDialogs::ChooseFile(const FileDialogRequest& request) {
+    fileDialogs.push_back(request);
+    if (files.empty()) {
+        return {};
+    }
+    const QString file = files.front();
+    files.pop_front();
+    return file;
+}

@@ -23,10 +23,13 @@ public:
 
     int MessageBox(const QString& text, const QString& title, unsigned flags) override;
     int ShowModal(QDialog& form) override;
+    QString ChooseFile(const FileDialogRequest& request) override;
 
-    std::deque<int> answers;      // next message box answers
-    std::vector<Box> boxes;       // every box shown, in order
-    std::vector<QDialog*> modals; // every form shown modally, in order
+    std::deque<int> answers;                    // next message box answers
+    std::vector<Box> boxes;                     // every box shown, in order
+    std::vector<QDialog*> modals;               // every form shown modally, in order
+    std::deque<QString> files;                  // next file dialog answers (empty: cancelled)
+    std::vector<FileDialogRequest> fileDialogs; // every file dialog shown, in order
     bool cancelByDefault = false;
     // Runs while a form is "shown modally"; returns its result code. Default: QDialog::Accepted.
     std::function<int(QDialog&)> onShowModal;

@@ -1,0 +1,266 @@
+#include "admin/ConfigHistoryUnit.h"
+
+#include "admin/ConfigHistory.h"
+#include "admin/ProfileActions.h"
+#include "app/ChangeSequence.h"
+#include "app/MainUnit.h"
+#include "app/PageServices.h"
+#include "app/TextLoader.h"
+#include "app/DesktopPlacement.h"
+#include "pages/DisplayText.h"
+#include "pages/PageControls.h"
+#include "pages/RuleListView.h"
+#include "platform/Dialogs.h"
+#include "text/MessageCatalogue.h"
+
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr int kFullPathColumn = 1;
+
+QString AddressOrNotActive(const std::optional<AddressOctets>& address, const QString& notActive) {
+    return address ? display::DottedAddress(*address) : notActive;
+}
+
+QString TextOrNotActive(const std::string& text, const QString& notActive) {
+    return text.empty() ? notActive : display::FromRouterText(text);
+}
+
+} // namespace
+
+TConfigHistoryFrm::TConfigHistoryFrm(QWidget& mainWindow, PageServices& services)
+    : QDialog(&mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                               Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                               Qt::MSWindowsFixedSizeDialogHint),
+      mainWindow_(mainWindow), services_(services) {
+    setObjectName(QStringLiteral("ConfigHistoryFrm"));
+    setWindowTitle(QStringLiteral("Configuration File List"));
+    setModal(true);
+    setFixedSize(TMainFrm::Scaled(721), TMainFrm::Scaled(321));
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setGeometry(8, 8, 705, 305);
+    LVConfigHistory =
+        page::ReportList(Panel1, "LVConfigHistory", {8, 13, 409, 249},
+                         {{QStringLiteral("File Name"), 150}, {QStringLiteral("Full Path"), 255}});
+    BtnCFGLoad = page::Button(Panel1, "BtnCFGLoad", QStringLiteral("Load"), {88, 272, 99, 25});
+    BtnCFGDelete = page::Button(Panel1, "BtnCFGDelete", QStringLiteral("Delete"), {200, 272, 99, 25});
+    BtnCFGCancel = page::Button(Panel1, "BtnCFGCancel", QStringLiteral("Close"), {312, 272, 99, 25});
+    const QString groupTitle = QStringLiteral("  Configuration File Brief Description  ");
+    GBConfigInfo = page::Group(Panel1, "GBConfigInfo", groupTitle, {424, 8, 273, 289});
+    GBConfigFileUnavailable = page::Group(Panel1, "GBConfigFileUnavailable", groupTitle, {424, 8, 273, 289});
+    GBConfigFileUnavailable->hide();
+
+    struct Row {
+        QLabel*& caption;
+        const char* captionName;
+        const char* text;
+        QLabel*& value;
+        const char* valueName;
+    };
+    const Row rows[] = {
+        {LblDevMode, "LblDevMode", "Operation Mode:", LblDeviceModeValue, "LblDeviceModeValue"},
+        {LblConnectionType, "LblConnectionType", "Connection Type:", LblConnectionTypeValue,
+         "LblConnectionTypeValue"},
+        {LblWanIP, "LblWanIP", "Internet IP Address:", LblWanIPValue, "LblWanIPValue"},
+        {LblWanNetmask, "LblWanNetmask", "Internet Netmask:", LblWanNetmaskValue, "LblWanNetmaskValue"},
+        {LblWanGateway, "LblWanGateway", "ISP Gateway:", LblWanGatewayValue, "LblWanGatewayValue"},
+        {LblWanDNS, "LblWanDNS", "ISP DNS:", LblWanDNSValue, "LblWanDNSValue"},
+        {LblWanMAC, "LblWanMAC", "Internet MAC:", LblWanMACValue, "LblWanMACValue"},
+        {LblSSID, "LblSSID", "Network Name (SSID):", LblSSIDValue, "LblSSIDValue"},
+        {LblChannel, "LblChannel", "Channel:", LblChannelValue, "LblChannelValue"},
+        {LblNetworkMode, "LblNetworkMode", "Network Mode:", LblNetworkModeValue, "LblNetworkModeValue"},
+        {LblWirelessSecurity, "LblWirelessSecurity", "Wireless Security:", LblWEPValue, "LblWEPValue"},
+    };
+    int top = 24;
+    for (const Row& row : rows) {
+        row.caption =
+            page::Label(GBConfigInfo, row.captionName, QString::fromLatin1(row.text), {16, top, 130, 13});
+        row.value = page::Label(GBConfigInfo, row.valueName, QString(), {152, top, 110, 13});
+        top += 24;
+    }
+    const auto unavailable = [this](const char* name, const char* text, int labelTop) {
+        return page::Label(GBConfigFileUnavailable, name, QString::fromLatin1(text), {16, labelTop, 250, 13});
+    };
+    LblConfigFileUnavailable =
+        unavailable("LblConfigFileUnavailable", "This configuration file is not found.", 24);
+    LblConfigFileUnavailable2 = unavailable("LblConfigFileUnavailable2", "", 40);
+    LblPossibleCause0 =
+        unavailable("LblPossibleCause0", "Possible causes may be that you have moved it to ", 56);
+    LblPossibleCause1 =
+        unavailable("LblPossibleCause1", "another folder, or you have deleted it manually.", 72);
+    LblPossibleCause2 = unavailable("LblPossibleCause2", "", 88);
+    LblPossibleCause3 = unavailable("LblPossibleCause3", "", 104);
+    LblPossibleCause4 = unavailable("LblPossibleCause4", "", 120);
+    page::SetTabOrder({LVConfigHistory, BtnCFGLoad, BtnCFGDelete, BtnCFGCancel});
+
+    // Described on every change of the selection, by click or by key, so the row described is
+    // the one selected now.
+    connect(LVConfigHistory, &QTreeWidget::itemSelectionChanged, this, [this] { LVConfigHistoryClick(); });
+    connect(BtnCFGLoad, &QPushButton::clicked, this, [this] { BtnCFGLoadClick(); });
+    connect(BtnCFGDelete, &QPushButton::clicked, this, [this] { BtnCFGDeleteClick(); });
+    connect(BtnCFGCancel, &QPushButton::clicked, this, [this] { BtnCFGCancelClick(); });
+
+    FormCreate();
+}
+
+void TConfigHistoryFrm::FormCreate() {
+    TextTable table;
+    table.Caption("_ConfigHistoryFrmCaption", this)
+        .ColumnTitle("_LVConfigHistoryColumn0", LVConfigHistory, 0)
+        .ColumnTitle("_LVConfigHistoryColumn1", LVConfigHistory, 1)
+        .Caption("_BtnLoadCaption", BtnCFGLoad)
+        .Caption("_BtnDeleteCaption", BtnCFGDelete)
+        .Caption("_BtnCloseCaption", BtnCFGCancel)
+        .Caption("_GBConfigInfoCaption", GBConfigInfo)
+        .Caption("_LblWanNetmaskCaption", LblWanNetmask)
+        .Caption("_LblWanGatewayCaption", LblWanGateway)
+        .Caption("_LblWanDNSCaption", LblWanDNS)
+        .Caption("_LblWanMACCaption", LblWanMAC)
+        .Caption("_LblConfigFileUnavailableCaption", LblConfigFileUnavailable)
+        .Caption("_LblPossibleCause0Caption", LblPossibleCause0)
+        .Caption("_LblPossibleCause1Caption", LblPossibleCause1)
+        .Into("_MSGLoadConfigConfirm", &loadConfirm_)
+        .Into("_MSGDeleteConfigConfirm", &deleteConfirm_)
+        .Into("_ErrNoConfigHistory", &noHistory_)
+        .Into("_ErrConfigNotSpecified", &loadNotSpecified_)
+        .Into("_ErrConfigDeleteNotSpecified", &deleteNotSpecified_);
+    LoadWindowTexts(*this, table);
+
+    // The captions the main window's router panel and wireless page already show.
+    const std::pair<const char*, QLabel*> copies[] = {
+        {"LblRTOperationMode", LblDevMode}, {"LblRTConnectionType", LblConnectionType},
+        {"LblRTWanIP", LblWanIP},           {"LblRTDeviceName", LblSSID},
+        {"LblChannelNo", LblChannel},       {"LblNetworkMode", LblNetworkMode},
+        {"LblRTWEP", LblWirelessSecurity},
+    };
+    for (const auto& [name, label] : copies) {
+        if (const auto* source = mainWindow_.findChild<QLabel*>(QString::fromLatin1(name)))
+            label->setText(source->text());
+    }
+    GBConfigFileUnavailable->setTitle(GBConfigInfo->title());
+}
+
+void TConfigHistoryFrm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) {
+        CentreOnDesktop(*this);
+        FormShow();
+    }
+}
+
+void TConfigHistoryFrm::FormShow() {
+    shownEpoch_ = services_.ModelEpoch();
+    for (QLabel* value :
+         {LblDeviceModeValue, LblConnectionTypeValue, LblWanIPValue, LblWanNetmaskValue, LblWanGatewayValue,
+          LblWanDNSValue, LblWanMACValue, LblSSIDValue, LblChannelValue, LblNetworkModeValue, LblWEPValue})
+        value->clear();
+    ShowFileAvailable(true);
+    const QSignalBlocker quiet(LVConfigHistory);
+    rulelist::RemoveAllRows(LVConfigHistory);
+    const auto paths = ReadConfigHistory(std::filesystem::path(ConfigHistoryFileName));
+    if (paths.empty()) {
+        services_.UserDialogs().MessageBox(noHistory_, services_.Texts().Warning, mb::Ok);
+        return;
+    }
+    for (const std::string& path : paths) {
+        // Paths are the file system's bytes; shown as text, never as markup.
+        rulelist::AppendRow(LVConfigHistory, {QString::fromStdString(std::string(ConfigHistoryCaption(path))),
+                                              QString::fromStdString(path)});
+    }
+    rulelist::ClearSelection(LVConfigHistory);
+}
+
+void TConfigHistoryFrm::ShowFileAvailable(bool available) {
+    GBConfigInfo->setVisible(available);
+    GBConfigFileUnavailable->setVisible(!available);
+    BtnCFGLoad->setEnabled(available);
+}
+
+QString TConfigHistoryFrm::SelectedPath() const {
+    const int row = rulelist::SelectedRow(LVConfigHistory);
+    return row < 0 ? QString() : LVConfigHistory->topLevelItem(row)->text(kFullPathColumn);
+}
+
+void TConfigHistoryFrm::LVConfigHistoryClick() {
+    if (rulelist::SelectedRow(LVConfigHistory) < 0)
+        return;
+    // A profile is described only when the whole file parses: one that would not load shows as
+    // not found, with Load disabled.
+    const auto profile = ReadProfileFile(std::filesystem::path(SelectedPath().toStdString()));
+    ShowFileAvailable(profile.has_value());
+    if (!profile)
+        return;
+    const MessageCatalogue& texts = services_.Texts();
+    const QString& notActive = texts.NotActive;
+    LblDeviceModeValue->setText(profile->OperationMode == GatewayMode ? QStringLiteral("Gateway")
+                                                                      : QStringLiteral("AP"));
+    LblConnectionTypeValue->setText(profile->ConnectionType == ConnectionDHCP ? QStringLiteral("DHCP")
+                                    : profile->ConnectionType == ConnectionStaticIP
+                                        ? texts.StaticIP
+                                        : QStringLiteral("PPPoE"));
+    LblWanIPValue->setText(AddressOrNotActive(profile->WanIP, notActive));
+    LblWanNetmaskValue->setText(AddressOrNotActive(profile->WanNetmask, notActive));
+    LblWanGatewayValue->setText(AddressOrNotActive(profile->WanGateway, notActive));
+    LblWanDNSValue->setText(AddressOrNotActive(profile->WanDNS1, notActive));
+    LblWanMACValue->setText(TextOrNotActive(profile->WanMAC, notActive));
+    LblSSIDValue->setText(TextOrNotActive(profile->SSID, notActive));
+    // The channel as the file writes it: a signed byte.
+    LblChannelValue->setText(QString::number(static_cast<std::int8_t>(profile->ChannelNo)));
+    LblNetworkModeValue->setText(profile->d11g_mode == GOnly ? QStringLiteral("802.11g")
+                                                             : QStringLiteral("802.11b & 802.11g"));
+    LblWEPValue->setText(profile->WirelessSecurity == SecurityDisabled ? texts.MSGDisabled
+                                                                       : texts.MSGEnabled);
+}
+
+void TConfigHistoryFrm::BtnCFGLoadClick() {
+    const QString path = SelectedPath();
+    if (path.isEmpty()) {
+        services_.UserDialogs().MessageBox(loadNotSpecified_, services_.Texts().Warning, mb::Ok);
+        return;
+    }
+    // A router lost while the list was up ends it: the load would go to a router that is gone.
+    if (services_.ModelEpoch() != shownEpoch_) {
+        reject();
+        return;
+    }
+    if (!ConfirmChange(services_, loadConfirm_))
+        return;
+    const auto profile = ReadProfileOrSay(services_, path);
+    if (!profile)
+        return;
+    rulelist::ClearSelection(LVConfigHistory);
+    hide();
+    SendProfile(services_, *profile);
+    done(QDialog::Accepted);
+}
+
+void TConfigHistoryFrm::BtnCFGDeleteClick() {
+    const int row = rulelist::SelectedRow(LVConfigHistory);
+    if (row < 0) {
+        services_.UserDialogs().MessageBox(deleteNotSpecified_, services_.Texts().Warning, mb::Ok);
+        return;
+    }
+    if (services_.UserDialogs().MessageBox(deleteConfirm_, services_.Texts().Warning, mb::OkCancel) !=
+        mb::IdOk)
+        return;
+    const QSignalBlocker quiet(LVConfigHistory);
+    delete LVConfigHistory->takeTopLevelItem(row);
+    rulelist::ClearSelection(LVConfigHistory);
+}
+
+void TConfigHistoryFrm::BtnCFGCancelClick() {
+    std::vector<std::string> paths;
+    for (int row = 0; row < LVConfigHistory->topLevelItemCount(); ++row)
+        paths.push_back(LVConfigHistory->topLevelItem(row)->text(kFullPathColumn).toStdString());
+    WriteConfigHistory(std::filesystem::path(ConfigHistoryFileName), paths);
+    done(QDialog::Accepted);
+}

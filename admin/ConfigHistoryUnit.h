@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QDialog>
+
+#include <cstdint>
+
+class PageServices;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+
+// The list of saved profiles from "History.txt": a brief description of the selected one, Load
+// (the same load as the Administration page's), Delete (the row only) and Close, which writes the
+// list back. The title bar's close and Esc write nothing.
+class TConfigHistoryFrm : public QDialog {
+public:
+    // mainWindow: the parent, whose router panel and wireless page lend some captions.
+    TConfigHistoryFrm(QWidget& mainWindow, PageServices& services);
+
+    void FormCreate();
+    void FormShow();
+    void LVConfigHistoryClick();
+    void BtnCFGLoadClick();
+    void BtnCFGDeleteClick();
+    void BtnCFGCancelClick();
+
+    QFrame* Panel1;
+    QTreeWidget* LVConfigHistory;
+    QPushButton* BtnCFGLoad;
+    QPushButton* BtnCFGDelete;
+    QPushButton* BtnCFGCancel;
+    QGroupBox* GBConfigInfo;
+    QGroupBox* GBConfigFileUnavailable;
+    QLabel* LblDevMode;
+    QLabel* LblDeviceModeValue;
+    QLabel* LblConnectionType;
+    QLabel* LblConnectionTypeValue;
+    QLabel* LblWanIP;
+    QLabel* LblWanIPValue;
+    QLabel* LblWanNetmask;
+    QLabel* LblWanNetmaskValue;
+    QLabel* LblWanGateway;
+    QLabel* LblWanGatewayValue;
+    QLabel* LblWanDNS;
+    QLabel* LblWanDNSValue;
+    QLabel* LblWanMAC;
+    QLabel* LblWanMACValue;
+    QLabel* LblSSID;
+    QLabel* LblSSIDValue;
+    QLabel* LblChannel;
+    QLabel* LblChannelValue;
+    QLabel* LblNetworkMode;
+    QLabel* LblNetworkModeValue;
+    QLabel* LblWirelessSecurity;
+    QLabel* LblWEPValue;
+    QLabel* LblConfigFileUnavailable;
+    QLabel* LblConfigFileUnavailable2;
+    QLabel* LblPossibleCause0;
+    QLabel* LblPossibleCause1;
+    QLabel* LblPossibleCause2;
+    QLabel* LblPossibleCause3;
+    QLabel* LblPossibleCause4;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void ShowFileAvailable(bool available);
+    QString SelectedPath() const;
+
+    QWidget& mainWindow_;
+    PageServices& services_;
+    std::uint64_t shownEpoch_ = 0;
+    QString loadConfirm_;
+    QString deleteConfirm_;
+    QString noHistory_;
+    QString loadNotSpecified_;
+    QString deleteNotSpecified_;
+};

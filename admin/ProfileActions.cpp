@@ -1,0 +1,102 @@
+#include "admin/ProfileActions.h"
+
+#include "admin/ConfigHistory.h"
+#include "admin/ProfileLoad.h"
+#include "app/PageServices.h"
+#include "platform/Dialogs.h"
+#include "text/MessageCatalogue.h"
+
+#include <QDir>
+
+#include <memory>
+
+namespace {
+
+FileDialogRequest ProfileDialog(FileDialogRequest::Mode mode, const QString& title) {
+    FileDialogRequest request;
+    request.mode = mode;
+    request.title = title;
+    request.filters = {QStringLiteral("Skylantern Profile (*.pro)"), QStringLiteral("All Files (*)")};
+    request.defaultSuffix = QString::fromLatin1(ProfileFileSuffix);
+    request.folder = QDir::current().filePath(QString::fromLatin1(ProfileFolder));
+    return request;
+}
+
+std::filesystem::path PathOf(const QString& path) {
+    return std::filesystem::path(path.toStdString());
+}
+
+void SayFailure(PageServices& services, const QString& message) {
+    services.UserDialogs().MessageBox(message, services.Texts().Error, mb::Ok | mb::IconError);
+}
+
+} // namespace
+
+std::optional<Profile> ReadProfileOrSay(PageServices& services, const QString& path) {
+    auto profile = ReadProfileFile(PathOf(path));
+    if (!profile)
+        SayFailure(services, services.Texts().ErrConfigLoadFail);
+    return profile;
+}
+
+ChangeOutcome SendProfile(PageServices& services, const Profile& profile) {
+    RouterChange change;
+    change.refusedMessage = services.Texts().ErrConfigLoadFail;
+    change.doneMessage = services.Texts().MSGConfigApplied;
+    // The page commands carry the values of the model the step just filled: the real model when
+    // sending, its scratch copy in the dry run.
+    auto loaded = std::make_shared<const RouterModel*>(nullptr);
+    bool first = true;
+    std::vector<ProfileGroup> pending; // groups without a command load with the next step
+    for (const ProfileLoadStep& step : ProfileLoadSteps()) {
+        pending.push_back(step.group);
+        if (step.section)
+            change.sectionsToShowOnFailure.push_back(*step.section);
+        if (step.commands.empty())
+            continue;
+        change.beforeCommand.push_back(
+            {[&profile, loaded, groups = pending, emptyTables = first](RouterModel& model) {
+                 if (emptyTables)
+                     EmptyRuleTables(model);
+                 for (const ProfileGroup group : groups)
+                     ApplyProfileGroup(profile, group, model);
+                 *loaded = &model;
+             },
+             step.section});
+        for (std::size_t i = 0; i < step.commands.size(); ++i) {
+            if (i > 0)
+                change.beforeCommand.push_back({});
+            change.commands.push_back([loaded, code = step.commands[i]](CommandSender& sender) {
+                return SendLoadedCommand(code, **loaded, sender);
+            });
+        }
+        pending.clear();
+        first = false;
+    }
+    return RunChange(services, change);
+}
+
+void ProfileActions::BtnSaveConfigClick() {
+    FileDialogRequest request =
+        ProfileDialog(FileDialogRequest::Mode::Save, QStringLiteral("Save Profile As"));
+    request.fileName = lastSaved_.isEmpty() ? QString::fromLatin1(ProfileDefaultFileName) : lastSaved_;
+    const QString path = services_.UserDialogs().ChooseFile(request);
+    if (path.isEmpty())
+        return;
+    lastSaved_ = path;
+    // The history lists only profiles that were written.
+    if (!SaveProfileFile(PathOf(path), services_.Model())) {
+        SayFailure(services_, services_.Texts().ErrConfigSaveFail);
+        return;
+    }
+    AppendConfigHistory(std::filesystem::path(ConfigHistoryFileName), path.toStdString());
+}
+
+void ProfileActions::BtnLoadConfigClick() {
+    const QString path = services_.UserDialogs().ChooseFile(
+        ProfileDialog(FileDialogRequest::Mode::Open, QStringLiteral("Load Profile")));
+    if (path.isEmpty())
+        return;
+    if (const auto profile = ReadProfileOrSay(services_, path))
+        SendProfile(services_, *profile);
+}
