@@ -5,6 +5,7 @@
 #include "monitor/CheckChain.h"
 #include "monitor/EndState.h"
 #include "monitor/MonitorHost.h"
+#include "monitor/NetworkRefresh.h"
 #include "monitor/PeriodicPoll.h"
 
 #include <QObject>
@@ -39,6 +40,7 @@ public:
 
     CheckChain& Chain() { return chain_; }
     PeriodicPoll& Poll() { return poll_; }
+    NetworkRefresh& Refresh() { return refresh_; }
     AdministratorRule& Rule() { return rule_; }
     TDiagnosticsPage& Diagnostics() { return *diagnostics_; }
     FailurePanels& Panels() { return *panels_; }
@@ -74,6 +76,7 @@ private:
     void ShowSettingsSection(int code) override;
     void ShowRouterPanel() override;
     void ClearNetworkTree() override;
+    void ClearRouterLabels() override;
     void SetRootImage(int image) override;
     void SetAdministratorButtons(bool enabled) override;
     void HideFirmwareButton() override;
@@ -90,6 +93,9 @@ private:
     void SetCoverShown(bool shown) override;
     bool CoverShown() const override;
     void RepaintWindow() override;
+    void SetWaitCursor(bool shown) override;
+    void SetPageControlEnabled(bool enabled) override;
+    void ShowRefreshFailure() override;
     void SetTrayIcon(TrayChange change, int image) override;
     void LayOutFullWindow(std::optional<MonitorPanel> shownSoFar) override;
     void LayOutPanel(MonitorPanel panel, int width, int height) override;
@@ -118,10 +124,12 @@ private:
     // Probes of replaced runs, asked to stop and joined once they have ended.
     std::vector<std::unique_ptr<WorkerThread>> retiredProbes_;
     int trayImage_ = 0;
+    bool waitCursor_ = false;
 
     MonitorContext context_;
     AdministratorRule rule_;
     EndState endState_;
     CheckChain chain_;
     PeriodicPoll poll_;
+    NetworkRefresh refresh_;
 };

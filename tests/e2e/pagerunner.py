@@ -18,6 +18,8 @@ import tempfile
 import threading
 import time
 
+import testlan
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 CATALOGUE = os.path.join(HERE, "..", "..", "resources", "VorpSL4700Meshwright.ini")
 
@@ -127,3 +129,33 @@ class PageRunner:
     def boxes(self):
         """(title, text, answer) of every message box shown so far."""
         return [tuple(fields[1:4]) for fields in self.events if fields[0] == "box"]
+
+
+def run_cases(binary, cases):
+    """Runs each (name, check(lan)) case side by side, each in a test LAN of its own; prints one line
+    per case and fails when any case failed. Skips without the runner or without root."""
+    if not os.access(binary, os.X_OK):
+        raise testlan.Skip(f"runner not built: {binary!r}")
+    if os.geteuid() != 0:
+        raise testlan.Skip("network namespaces need root")
+    failures = []
+    lock = threading.Lock()
+
+    def run_case(name, check):
+        try:
+            with testlan.TestLan() as lan:
+                check(lan)
+            lan.assert_gone()
+            outcome = f"ok   {name}"
+        except Exception as e:  # noqa: BLE001 - every case reports, whatever went wrong
+            outcome = f"FAIL {name}: {e}"
+            failures.append(name)
+        with lock:
+            print(outcome, flush=True)
+
+    threads = [threading.Thread(target=run_case, args=case) for case in cases]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    assert not failures, f"failed cases: {failures}"
