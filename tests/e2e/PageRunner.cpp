@@ -240,7 +240,8 @@ QString Run(const QString& line, RunnerDialogs& dialogs, TMainFrm& frm) {
         const QPointF place = tree->visualItemRect(node).center();
         for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
             QMouseEvent event(type, place, tree->viewport()->mapToGlobal(place), Qt::LeftButton,
-                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                              Qt::NoModifier);
             QApplication::sendEvent(tree->viewport(), &event);
         }
         return {};

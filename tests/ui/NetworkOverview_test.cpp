@@ -175,8 +175,14 @@ TEST_F(NetworkOverview, EveryHostNodeShowsItsPictureAndTheRouterItsWholeName) {
         EXPECT_EQ(Node(k)->data(0, TNetworkOverviewPage::SelectedImageIndexRole).toInt(), images[k]) << k;
     }
 
+    // Even in a face too wide for the tree, the router's name is shown whole (the tree scrolls).
+    QFont wide = Tree()->font();
+    wide.setPointSize(wide.pointSize() * 2);
+    Tree()->setFont(wide);
+    Tree()->doItemsLayout();
     QTreeWidgetItem* router = Tree()->topLevelItem(0);
     const int textWidth = Tree()->fontMetrics().horizontalAdvance(router->text(0));
+    ASSERT_GT(textWidth, Tree()->viewport()->width());
     EXPECT_GE(Tree()->visualItemRect(router).width(), textWidth + Tree()->iconSize().width());
     EXPECT_EQ(Tree()->textElideMode(), Qt::ElideNone);
 }
