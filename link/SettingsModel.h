@@ -263,6 +263,12 @@ struct RouterModel {
     LinkState link;
 };
 
+// Empties the client table and its count together, so that no reader walks records that are gone.
+inline void EmptyClientTable(RouterModel& model) {
+    model.clients.fill(ClientRecord{});
+    model.link.ClientCount = 0;
+}
+
 // Whether this host holds the router's administrator role, the one that may change the router.
 // Fails closed: without an address of its own this host is not the administrator.
 inline bool IsAdministratorHost(const RouterModel& model) {

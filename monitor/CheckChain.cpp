@@ -58,11 +58,14 @@ void CheckChain::BtnStartDiagnosticsClick() {
     link.ReplyGuard = DisarmedGuards(); // what arrives before this run's queries is not an answer
     link.InternetUp = 0;
 
-    for (MonitorTimer timer :
-         {MonitorTimer::Poll, MonitorTimer::QueryRounds, MonitorTimer::ListenerSettle,
-          MonitorTimer::WiredPhase, MonitorTimer::WirelessPhase, MonitorTimer::FirmwareCheck}) {
+    // A run also ends a refresh of the overview that is under way.
+    for (MonitorTimer timer : {MonitorTimer::Poll, MonitorTimer::QueryRounds, MonitorTimer::ListenerSettle,
+                               MonitorTimer::WiredPhase, MonitorTimer::WirelessPhase,
+                               MonitorTimer::FirmwareCheck, MonitorTimer::Refresh}) {
         c_.host.StopTimer(timer);
     }
+    c_.host.SetPageControlEnabled(true);
+    c_.host.SetWaitCursor(false);
     wiredPosition_ = 0;
     wirelessPosition_ = 0;
     c_.host.StartTimer(MonitorTimer::QueryRounds, kQueryTickMs);

@@ -6,6 +6,7 @@
 #include "monitor/FailurePanels.h"
 #include "pages/MainPages.h"
 #include "pages/NetworkOverviewPage.h"
+#include "platform/Dialogs.h"
 #include "resources/Artwork.h"
 
 #include <QApplication>
@@ -75,7 +76,7 @@ ConnectionMonitor::ConnectionMonitor(TMainFrm& mainFrm, MainPages* pages, Worker
                                                            mainFrm.PeriodicSendPhase,
                                                            mainFrm.MissedReplyCount}},
       rule_(context_), endState_(context_, rule_), chain_(context_, endState_),
-      poll_(context_, chain_, rule_) {
+      poll_(context_, chain_, rule_), refresh_(context_) {
     listenerSettleTimer_->setObjectName(QStringLiteral("ListenerSettleTimer"));
     listenerSettleTimer_->setSingleShot(true);
     listenerSettleTimer_->setTimerType(Qt::PreciseTimer); // the settle wait is at least its second
@@ -89,6 +90,7 @@ ConnectionMonitor::ConnectionMonitor(TMainFrm& mainFrm, MainPages* pages, Worker
             [this] { chain_.WirelessConnectivityCheckTimerTimer(); });
     connect(frm_.PeriodicNetworkCheckingTimer, &QTimer::timeout, this,
             [this] { poll_.PeriodicNetworkCheckingTimerTimer(); });
+    connect(frm_.RefreshTimer, &QTimer::timeout, this, [this] { refresh_.RefreshTimerTimer(); });
     connect(diagnostics_->BtnStartDiagnostics, &QPushButton::clicked, this,
             [this] { chain_.BtnStartDiagnosticsClick(); });
     connect(panels_->BtnInternetFailOK, &QPushButton::clicked, this,
@@ -98,11 +100,14 @@ ConnectionMonitor::ConnectionMonitor(TMainFrm& mainFrm, MainPages* pages, Worker
 
     frm_.links.BtnStartDiagnosticsClick = [this] { chain_.BtnStartDiagnosticsClick(); };
     frm_.links.BtnDiagnosticsClearClick = [this] { diagnostics_->BtnDiagnosticsClearClick(); };
+    frm_.links.RefreshNetworkTree = [this] { refresh_.ImageNetworkViewRefreshSelectedClick(); };
 }
 
 ConnectionMonitor::~ConnectionMonitor() {
     frm_.links.BtnStartDiagnosticsClick = nullptr;
     frm_.links.BtnDiagnosticsClearClick = nullptr;
+    frm_.links.RefreshNetworkTree = nullptr;
+    SetWaitCursor(false);
     // Queued probe results name this object; they are dropped once it is gone. The probes are
     // joined first, so none publishes into a half-destroyed monitor.
     ReapProbes(true);
@@ -129,6 +134,8 @@ QTimer* ConnectionMonitor::Timer(MonitorTimer timer) const {
         return frm_.PeriodicNetworkCheckingTimer;
     case MonitorTimer::FirmwareCheck:
         return frm_.FirmwareUpdateCheckTimer;
+    case MonitorTimer::Refresh:
+        return frm_.RefreshTimer;
     }
     return nullptr;
 }
@@ -258,6 +265,12 @@ void ConnectionMonitor::ClearNetworkTree() {
     ShowRouterPanel();
 }
 
+void ConnectionMonitor::ClearRouterLabels() {
+    if (pages_ != nullptr) {
+        pages_->NetworkOverview().ClearRouterLabels();
+    }
+}
+
 void ConnectionMonitor::SetRootImage(int image) {
     auto* tree = Find<QTreeWidget>("TreeViewNetwork");
     QTreeWidgetItem* root = tree != nullptr ? tree->topLevelItem(0) : nullptr;
@@ -372,6 +385,30 @@ bool ConnectionMonitor::CoverShown() const {
 
 void ConnectionMonitor::RepaintWindow() {
     frm_.update();
+}
+
+void ConnectionMonitor::SetWaitCursor(bool shown) {
+    if (shown == waitCursor_) {
+        return;
+    }
+    waitCursor_ = shown;
+    if (shown) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void ConnectionMonitor::SetPageControlEnabled(bool enabled) {
+    frm_.PageControl1->setEnabled(enabled);
+    if (auto* tree = Find("TreeViewNetwork")) {
+        tree->setEnabled(enabled);
+    }
+}
+
+void ConnectionMonitor::ShowRefreshFailure() {
+    Dialogs::Instance().MessageBox(frm_.Messages.ErrRefreshFail, frm_.Messages.Warning,
+                                   mb::Ok | mb::IconWarning);
 }
 
 void ConnectionMonitor::SetTrayIcon(TrayChange change, int image) {

@@ -5,6 +5,7 @@
 #include "monitor/CheckChain.h"
 #include "monitor/EndState.h"
 #include "monitor/MonitorHost.h"
+#include "monitor/NetworkRefresh.h"
 #include "monitor/PeriodicPoll.h"
 
 #include <QObject>
@@ -39,6 +40,7 @@ public:
 
     CheckChain& Chain() { return chain_; }
     PeriodicPoll& Poll() { return poll_; }
+    NetworkRefresh& Refresh() { return refresh_; }
     AdministratorRule& Rule() { return rule_; }
     TDiagnosticsPage& Diagnostics() { return *diagnostics_; }
     FailurePanels& Panels() { return *panels_; }
@@ -76,6 +78,7 @@ private:
     void ShowSettingsSection(int code) override;
     void ShowRouterPanel() override;
     void ClearNetworkTree() override;
+    void ClearRouterLabels() override;
     void SetRootImage(int image) override;
     void SetAdministratorButtons(bool enabled) override;
     void HideFirmwareButton() override;
@@ -92,6 +95,9 @@ private:
     void SetCoverShown(bool shown) override;
     bool CoverShown() const override;
     void RepaintWindow() override;
+    void SetWaitCursor(bool shown) override;
+    void SetPageControlEnabled(bool enabled) override;
+    void ShowRefreshFailure() override;
     void SetTrayIcon(TrayChange change, int image) override;
     void LayOutFullWindow(std::optional<MonitorPanel> shownSoFar) override;
     void LayOutPanel(MonitorPanel panel, int width, int height) override;
@@ -122,10 +128,12 @@ private:
     int trayImage_ = 0;
     bool administratorButtons_ = true;
     bool runInProgress_ = false;
+    bool waitCursor_ = false;
 
     MonitorContext context_;
     AdministratorRule rule_;
     EndState endState_;
     CheckChain chain_;
     PeriodicPoll poll_;
+    NetworkRefresh refresh_;
 };

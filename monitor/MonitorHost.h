@@ -18,7 +18,15 @@
 
 // The main window's timers that the monitor switches. ListenerSettle is the one-shot pause that
 // gives a newly started reply listener its socket before the first queries go out.
-enum class MonitorTimer { QueryRounds, ListenerSettle, WiredPhase, WirelessPhase, Poll, FirmwareCheck };
+enum class MonitorTimer {
+    QueryRounds,
+    ListenerSettle,
+    WiredPhase,
+    WirelessPhase,
+    Poll,
+    FirmwareCheck,
+    Refresh
+};
 
 enum class MonitorPanel { InitialChecking, InternetFail, RouterFail, NotAdmin };
 
@@ -71,8 +79,9 @@ public:
     // The model's sections and the pages that show them.
     virtual void ClearModelSections() = 0; // router status, wireless, access control, port forwarding, remote
     virtual void ShowSettingsSection(int code) = 0;
-    virtual void ShowRouterPanel() = 0;  // GBRouterInfo shown, GBHostInfo hidden
-    virtual void ClearNetworkTree() = 0; // every node but the root; router panel; no selection
+    virtual void ShowRouterPanel() = 0;   // GBRouterInfo shown, GBHostInfo hidden
+    virtual void ClearNetworkTree() = 0;  // every node but the root; router panel; no selection
+    virtual void ClearRouterLabels() = 0; // the router panel's eight value labels
     virtual void SetRootImage(int image) = 0;
     virtual void SetAdministratorButtons(bool enabled) = 0;
     virtual void HideFirmwareButton() = 0;
@@ -91,6 +100,10 @@ public:
     virtual void SetCoverShown(bool shown) = 0;
     virtual bool CoverShown() const = 0;
     virtual void RepaintWindow() = 0;
+    virtual void SetWaitCursor(bool shown) = 0;
+    virtual void SetPageControlEnabled(bool enabled) = 0; // the page control with the network tree
+    // The "_ErrRefreshFail" message titled "_Warning"; returns once the user has closed it.
+    virtual void ShowRefreshFailure() = 0;
 
     // The main window, its panels, tabs and tray.
     virtual void SetTrayIcon(TrayChange change, int image) = 0; // the tip goes with the image
@@ -119,7 +132,5 @@ struct MonitorContext {
     RouterModel& model;
     MainWindowFlags flags;
 
-    void SetLinkProblem(std::uint8_t value) {
-        model.link.LinkProblem = value;
-    }
+    void SetLinkProblem(std::uint8_t value) { model.link.LinkProblem = value; }
 };

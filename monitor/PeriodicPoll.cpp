@@ -77,7 +77,7 @@ void PeriodicPoll::HandleRouterLost() {
     }
     c_.host.StopTimer(MonitorTimer::Poll);
 
-    c_.model.clients.fill(ClientRecord{});
+    EmptyClientTable(c_.model);
     chain_.NewGeneration();
     c_.host.NotifyRouterLost();
     c_.host.ClearNetworkTree();

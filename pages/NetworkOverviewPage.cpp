@@ -2,14 +2,19 @@
 
 #include "app/PageServices.h"
 
+#include "link/ListCodecs.h"
 #include "link/SettingsModel.h"
 #include "pages/DisplayText.h"
 #include "pages/PageControls.h"
+#include "resources/Artwork.h"
 #include "text/MessageCatalogue.h"
 
+#include <QEvent>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -49,6 +54,28 @@ QLabel* PanelRow(QWidget* panel, int row, const char* captionName, const QString
 }
 
 const QString RouterNodeCaption = QStringLiteral("Vorp Skylantern 4700");
+const QString ReservedMark = QStringLiteral(" (Reserved)");
+
+constexpr int WiredImage = 1;
+constexpr int WirelessImage = 2;
+
+// Anything not wired counts as wireless, in the picture as in the panel's words.
+int HostImage(std::int32_t media) {
+    return media == MediaWired ? WiredImage : WirelessImage;
+}
+
+// A node's picture and the one it shows while selected.
+void SetNodeImages(QTreeWidgetItem* node, int image, int selectedImage) {
+    node->setData(0, TNetworkOverviewPage::ImageIndexRole, image);
+    node->setData(0, TNetworkOverviewPage::SelectedImageIndexRole, selectedImage);
+    QIcon icon(NetworkImage(image));
+    icon.addPixmap(NetworkImage(selectedImage), QIcon::Selected);
+    node->setIcon(0, icon);
+}
+
+bool SameMAC(std::string_view a, std::string_view b) {
+    return a.substr(0, MACTextLength) == b.substr(0, MACTextLength);
+}
 
 } // namespace
 
@@ -61,6 +88,12 @@ TNetworkOverviewPage::TNetworkOverviewPage(QWidget* sheet, PageServices& service
     TreeViewNetwork->setColumnCount(1);
     TreeViewNetwork->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TreeViewNetwork->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The column is as wide as its widest node, so the router's name is never cut short.
+    TreeViewNetwork->setTextElideMode(Qt::ElideNone);
+    TreeViewNetwork->header()->setStretchLastSection(false);
+    TreeViewNetwork->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    TreeViewNetwork->viewport()->installEventFilter(this);
+    TreeViewNetwork->installEventFilter(this);
     auto* router = new QTreeWidgetItem(TreeViewNetwork, QStringList{RouterNodeCaption});
     router->setData(0, ImageIndexRole, 0);
     router->setData(0, SelectedImageIndexRole, 0);
@@ -123,24 +156,9 @@ void TNetworkOverviewPage::ShowRouterInformation() {
     LblRTLanIPValue->setText(display::DottedAddress(s.LanIP));
     LblRTNetmaskValue->setText(display::DottedAddress(s.LanNetmask));
     LblGatewayValue->setText(s.WanGateway[0] == 0 ? texts_.NotActive : display::DottedAddress(s.WanGateway));
-    if (s.OperationMode == GatewayMode) {
-        switch (s.ConnectionType) {
-        case ConnectionDHCP:
-            LblRTConnectionTypeValue->setText(QStringLiteral("DHCP"));
-            break;
-        case ConnectionStaticIP:
-            LblRTConnectionTypeValue->setText(texts_.StaticIP);
-            break;
-        case ConnectionPPPoE:
-            LblRTConnectionTypeValue->setText(QStringLiteral("PPPoE"));
-            break;
-        default:
-            break;
-        }
-    } else {
-        LblRTConnectionTypeValue->setText(texts_.NotSet);
-    }
-    LblRTMACValue->setText(display::FromRouterText(s.LanMAC));
+    ShowConnectionType();
+    // The row is the Internet port's address.
+    LblRTMACValue->setText(display::FromRouterText(s.WanMAC));
     LblRTOperationModeValue->setText(s.OperationMode == GatewayMode ? texts_.GatewayMode : texts_.APMode);
     LblRTDeviceNameValue->setText(display::FromRouterText(s.SSID));
     LblRTWEPValue->setText(s.WirelessSecurity == SecurityDisabled ? texts_.MSGDisabled : texts_.MSGEnabled);
@@ -162,14 +180,15 @@ void TNetworkOverviewPage::RemoveClientNodes() {
 void TNetworkOverviewPage::ShowNetworkTree() {
     RemoveClientNodes();
     auto* router = TreeViewNetwork->topLevelItem(0);
-    for (const auto& client : model_.clients) {
+    for (std::size_t record = 0; record < model_.clients.size(); ++record) {
+        const ClientRecord& client = model_.clients[record];
         if (client.IP[0] <= 0) {
             continue;
         }
         auto* node = new QTreeWidgetItem(router, QStringList{display::FromRouterText(client.HostName)});
-        const int image = client.Media == MediaWired ? 1 : client.Media == MediaWireless ? 2 : 0;
-        node->setData(0, ImageIndexRole, image);
-        node->setData(0, SelectedImageIndexRole, 0);
+        node->setData(0, ClientRecordRole, static_cast<int>(record));
+        const int image = HostImage(client.Media);
+        SetNodeImages(node, image, image);
     }
     TreeViewNetwork->expandAll();
     TreeViewNetwork->viewport()->update();
@@ -197,16 +216,174 @@ void TNetworkOverviewPage::ClearRouterStatus() {
     s.LanMAC.clear();
     s.SSID.clear();
     s.WirelessSecurity = 0;
-    model_.clients.fill(ClientRecord{});
+    EmptyClientTable(model_);
 
+    ClearRouterLabels();
     for (auto* value :
-         {LblRTOperationModeValue, LblRTConnectionTypeValue, LblRTWanIPValue, LblRTMACValue, LblRTLanIPValue,
-          LblRTNetmaskValue, LblRTDeviceNameValue, LblRTWEPValue, LblGatewayValue, LblHostNameValue,
-          LblHostMACValue, LblHostIPValue, LblHostMediaTypeValue, LblHostInternetAccessValue,
-          LblHostParentalControlValue, LblHostServiceValue}) {
+         {LblGatewayValue, LblHostNameValue, LblHostMACValue, LblHostIPValue, LblHostMediaTypeValue,
+          LblHostInternetAccessValue, LblHostParentalControlValue, LblHostServiceValue}) {
         value->clear();
     }
     TreeViewNetwork->clearSelection();
     TreeViewNetwork->setCurrentItem(nullptr);
     RemoveClientNodes();
+}
+
+void TNetworkOverviewPage::ShowConnectionType() {
+    const auto& s = model_.settings;
+    if (s.OperationMode != GatewayMode) {
+        LblRTConnectionTypeValue->setText(texts_.NotSet);
+        return;
+    }
+    switch (s.ConnectionType) {
+    case ConnectionDHCP:
+        LblRTConnectionTypeValue->setText(QStringLiteral("DHCP"));
+        break;
+    case ConnectionStaticIP:
+        LblRTConnectionTypeValue->setText(texts_.StaticIP);
+        break;
+    case ConnectionPPPoE:
+        LblRTConnectionTypeValue->setText(QStringLiteral("PPPoE"));
+        break;
+    default:
+        break; // an unknown type leaves what the label shows
+    }
+}
+
+void TNetworkOverviewPage::ClearRouterLabels() {
+    for (auto* value : {LblRTOperationModeValue, LblRTConnectionTypeValue, LblRTWanIPValue, LblRTMACValue,
+                        LblRTLanIPValue, LblRTNetmaskValue, LblRTDeviceNameValue, LblRTWEPValue}) {
+        value->clear();
+    }
+}
+
+bool TNetworkOverviewPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == TreeViewNetwork->viewport() && event->type() == QEvent::MouseButtonPress) {
+        TreeViewNetworkMouseDown(static_cast<QMouseEvent*>(event)->position().toPoint());
+    } else if (watched == TreeViewNetwork && event->type() == QEvent::KeyRelease) {
+        TreeViewNetworkKeyUp(static_cast<QKeyEvent*>(event)->key());
+    }
+    return false; // the tree still handles the press and the key itself
+}
+
+void TNetworkOverviewPage::TreeViewNetworkMouseDown(const QPoint& position) {
+    if (QTreeWidgetItem* node = TreeViewNetwork->itemAt(position)) {
+        ShowNodePanels(node);
+    }
+}
+
+void TNetworkOverviewPage::TreeViewNetworkKeyUp(int key) {
+    if (key != Qt::Key_Left && key != Qt::Key_Up && key != Qt::Key_Right && key != Qt::Key_Down) {
+        return;
+    }
+    const QList<QTreeWidgetItem*> selected = TreeViewNetwork->selectedItems();
+    if (!selected.isEmpty()) {
+        ShowNodePanels(selected.front());
+    }
+}
+
+void TNetworkOverviewPage::ShowNodePanels(QTreeWidgetItem* node) {
+    const QVariant record = node->data(0, ClientRecordRole);
+    if (!record.isValid()) {
+        ShowRouterNodePanel();
+        return;
+    }
+    const int index = record.toInt();
+    if (index >= 0 && static_cast<std::size_t>(index) < model_.clients.size()) {
+        ShowHostPanel(node, model_.clients[static_cast<std::size_t>(index)]);
+    }
+}
+
+void TNetworkOverviewPage::ShowRouterNodePanel() {
+    GBRouterInfo->show();
+    GBHostInfo->hide();
+    const auto& s = model_.settings;
+    LblRTDeviceNameValue->setText(display::FromRouterText(s.SSID));
+    LblRTLanIPValue->setText(display::DottedAddress(s.LanIP));
+    if (s.LanNetmask[0] != 0) {
+        LblRTNetmaskValue->setText(display::DottedAddress(s.LanNetmask));
+    }
+    LblGatewayValue->setText(display::DottedAddress(s.WanGateway));
+    ShowConnectionType();
+    LblRTMACValue->setText(display::FromRouterText(s.WanMAC));
+    LblInternetAccess->hide();
+    LblInternetAccessValue->hide();
+    if (s.OperationMode == GatewayMode) {
+        LblRTOperationModeValue->setText(texts_.GatewayMode);
+    } else if (s.OperationMode == AccessPointMode) {
+        LblRTOperationModeValue->setText(texts_.APMode);
+    }
+    switch (s.WirelessSecurity) {
+    case SecurityDisabled:
+        LblRTWEPValue->setText(texts_.MSGDisabled);
+        break;
+    case SecurityWEP:
+        LblRTWEPValue->setText(QStringLiteral("WEP"));
+        break;
+    case SecurityWPATKIP:
+        LblRTWEPValue->setText(QStringLiteral("WPA TKIP"));
+        break;
+    case SecurityWPAAES:
+        LblRTWEPValue->setText(QStringLiteral("WPA AES"));
+        break;
+    default:
+        break;
+    }
+}
+
+bool TNetworkOverviewPage::IsReserved(const ClientRecord& client) const {
+    for (const ReservedAddress& entry : model_.reserved) {
+        if (entry.MAC.empty()) {
+            break;
+        }
+        if (entry.InUse == 1 && entry.MAC.view() == client.MAC.view()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void TNetworkOverviewPage::ShowHostPanel(QTreeWidgetItem* node, const ClientRecord& client) {
+    GBRouterInfo->hide();
+    GBHostInfo->show();
+    LblHostNameValue->setText(display::FromRouterText(client.HostName));
+    LblHostMACValue->setText(display::FromRouterText(client.MAC));
+    const QString address = display::DottedAddress(client.IP);
+    LblHostIPValue->setText(IsReserved(client) ? address + ReservedMark : address);
+
+    const int image = HostImage(client.Media);
+    SetNodeImages(node, node->data(0, ImageIndexRole).toInt(), image);
+    LblHostMediaTypeValue->setText(client.Media == MediaWired ? texts_.Wired : texts_.Wireless);
+    TreeViewNetwork->viewport()->update();
+
+    // Only rules in use count; a MAC deny rule only while MAC access control is on, and then it
+    // decides over a parental rule.
+    LblHostInternetAccessValue->setText(texts_.MSGAllowed);
+    const auto parental =
+        std::find_if(model_.parental.begin(), model_.parental.end(),
+                     [&](const ParentalRule& rule) { return IsInUse(rule) && rule.IP == client.IP; });
+    if (parental != model_.parental.end()) {
+        LblHostParentalControlValue->setText(texts_.MSGEnabled);
+        if (parental->InternetAccess == CharOn) {
+            LblHostInternetAccessValue->setText(texts_.IPAccessDenied);
+        }
+    } else {
+        LblHostParentalControlValue->setText(texts_.MSGDisabled);
+    }
+    const bool macRule =
+        std::any_of(model_.macAccess.begin(), model_.macAccess.end(), [&](const MACAccessRule& rule) {
+            return IsInUse(rule) && SameMAC(rule.MAC.view(), client.MAC.view());
+        });
+    if (macRule && model_.settings.MACAccessControl == MACDenyOn) {
+        LblHostInternetAccessValue->setText(texts_.MACAccessDenied);
+    }
+
+    LblHostServiceValue->setText(texts_.MSGNone);
+    const std::string dotted = address.toStdString();
+    const auto forwarding = std::find_if(
+        model_.portForwarding.begin(), model_.portForwarding.end(),
+        [&](const PortForwardingRule& rule) { return IsInUse(rule) && rule.IP.view() == dotted; });
+    if (forwarding != model_.portForwarding.end() && !forwarding->OutgoingPorts.empty()) {
+        LblHostServiceValue->setText(display::FromRouterText(forwarding->OutgoingPorts));
+    }
 }

@@ -2,11 +2,16 @@
 
 #include <QObject>
 
+#include <cstddef>
+
 class QGroupBox;
 class QLabel;
+class QPoint;
 class QTreeWidget;
+class QTreeWidgetItem;
 class QWidget;
 class PageServices;
+struct ClientRecord;
 struct RouterModel;
 struct MessageCatalogue;
 
@@ -16,12 +21,21 @@ public:
     // Node captions carry the tree image index under this role (0 router, 1 wired, 2 wireless).
     static constexpr int ImageIndexRole = Qt::UserRole + 1;
     static constexpr int SelectedImageIndexRole = Qt::UserRole + 2;
+    // A client node carries the index of its record in the client table.
+    static constexpr int ClientRecordRole = Qt::UserRole + 3;
 
     TNetworkOverviewPage(QWidget* sheet, PageServices& services);
 
     void ShowRouterInformation(); // section 11
     void ShowNetworkTree();       // section 33
     void ClearRouterStatus();
+    // Empties the eight value labels of the router panel (a refresh that got no answer).
+    void ClearRouterLabels();
+
+    // Fill the router or host panel for a node: the one under the pointer when a mouse button
+    // is pressed, the selected one when an arrow key is released; nothing without a node.
+    void TreeViewNetworkMouseDown(const QPoint& position);
+    void TreeViewNetworkKeyUp(int key);
 
     QTreeWidget* TreeViewNetwork;
     QGroupBox* GBRouterInfo;
@@ -50,8 +64,16 @@ public:
     // Also on other pages, written by the router information section.
     QLabel* LblFirmwareVersion = nullptr;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void RemoveClientNodes();
+    void ShowNodePanels(QTreeWidgetItem* node);
+    void ShowRouterNodePanel();
+    void ShowConnectionType();
+    void ShowHostPanel(QTreeWidgetItem* node, const ClientRecord& client);
+    bool IsReserved(const ClientRecord& client) const;
 
     PageServices& services_;
     RouterModel& model_;

@@ -5,13 +5,17 @@
 //   tick NAME 0|1       clicks the check box or radio button when its state differs (at once)
 //   choose NAME INDEX   the user picks an item of the drop-down list
 //   select NAME ROW     the user clicks a row of the list (-1: clears the selection)
-//   click NAME          presses the button; runs after the command's "ok", so a modal window it
-//                       opens does not hold up the next command
+//   node NAME PATH      the user presses the mouse on a node of the tree; PATH gives the row at each
+//                       level from the top, joined by "/" (0/1: the second child of the first node)
+//   click NAME          presses the button or clicks the picture button; runs after the command's
+//                       "ok", so a modal window it opens does not hold up the next command
 //   answer ok|cancel|hold [more ...]
 //                       the answers to the next message boxes, in order (default ok); hold shows
 //                       a real box that stays until something closes it
 //   file [PATH]         the answer to the next file dialog: PATH chosen, or cancelled without it
-//   get NAME            prints "value NAME TEXT" (edit text, 0/1 check state, list index, label)
+//   get NAME            prints "value NAME TEXT" (edit text, 0/1 check state, list index, label,
+//                       active page of the page control; a list's rows joined by ";", each child
+//                       row after its parent marked by one ">" per level)
 //   tray settings|double   the tray menu's Router Settings, or a double click on the tray icon;
 //                       runs after the "ok", as click does
 //   quit                ends the program through the tray menu's Exit
@@ -24,6 +28,7 @@
 //   open TARGET         the program asked the desktop to open TARGET (nothing is opened)
 // Start it inside a test LAN's "pc" namespace; never in the machine's own.
 // Usage: PageRunner RUNTIME_FOLDER
+#include "app/ClickableLabel.h"
 #include "app/MainUnit.h"
 #include "app/PageControl.h"
 #include "app/ProgramWindows.h"
@@ -44,6 +49,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QTreeWidget>
@@ -115,6 +121,30 @@ QWidget* Find(const QString& name) {
     return nullptr;
 }
 
+void AddRows(const QTreeWidgetItem* item, int depth, QStringList& rows) {
+    QStringList cells;
+    for (int c = 0; c < item->columnCount(); ++c)
+        cells << item->text(c);
+    rows << QString(depth, QLatin1Char('>')) + cells.join(QLatin1Char('|'));
+    for (int k = 0; k < item->childCount(); ++k)
+        AddRows(item->child(k), depth + 1, rows);
+}
+
+// The node at PATH ("0/1"), or nullptr.
+QTreeWidgetItem* NodeAt(QTreeWidget* tree, const QString& path) {
+    QTreeWidgetItem* node = nullptr;
+    for (const QString& part : path.split(QLatin1Char('/'))) {
+        bool number = false;
+        const int row = part.toInt(&number);
+        if (!number)
+            return nullptr;
+        node = node == nullptr ? tree->topLevelItem(row) : node->child(row);
+        if (node == nullptr)
+            return nullptr;
+    }
+    return node;
+}
+
 QString ValueOf(QWidget* widget) {
     if (auto* edit = qobject_cast<QLineEdit*>(widget))
         return edit->text();
@@ -126,14 +156,12 @@ QString ValueOf(QWidget* widget) {
         return label->text();
     if (auto* tree = qobject_cast<QTreeWidget*>(widget)) {
         QStringList rows;
-        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-            QStringList cells;
-            for (int c = 0; c < tree->columnCount(); ++c)
-                cells << tree->topLevelItem(i)->text(c);
-            rows << cells.join(QLatin1Char('|'));
-        }
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            AddRows(tree->topLevelItem(i), 0, rows);
         return rows.join(QLatin1Char(';'));
     }
+    if (auto* pages = qobject_cast<PageControl*>(widget))
+        return QString::number(ToInt(pages->ActivePage()));
     if (auto* button = qobject_cast<QAbstractButton*>(widget))
         return button->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled");
     return {};
@@ -219,6 +247,31 @@ QString Run(const QString& line, RunnerDialogs& dialogs, TMainFrm& frm) {
             item->setSelected(true);
             emit tree->itemClicked(item, 0);
         }
+        return {};
+    }
+    if (verb == QLatin1String("node")) {
+        auto* tree = qobject_cast<QTreeWidget*>(widget);
+        if (tree == nullptr)
+            return QStringLiteral("error not a tree");
+        if (!tree->isEnabled())
+            return QStringLiteral("error disabled");
+        QTreeWidgetItem* node = NodeAt(tree, rest);
+        if (node == nullptr)
+            return QStringLiteral("error no node ") + rest;
+        tree->scrollToItem(node);
+        const QPointF place = tree->visualItemRect(node).center();
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, place, tree->viewport()->mapToGlobal(place), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(tree->viewport(), &event);
+        }
+        return {};
+    }
+    if (auto* picture = qobject_cast<ClickableLabel*>(widget); picture && verb == QLatin1String("click")) {
+        if (!picture->isEnabled())
+            return QStringLiteral("error disabled");
+        QTimer::singleShot(0, picture, [picture] { emit picture->Clicked(); });
         return {};
     }
     if (verb == QLatin1String("click")) {

@@ -140,6 +140,7 @@ inline void FillSample(RouterModel& model) {
     s.WanGateway = {80, 12, 1, 1};
     s.WirelessSecurity = SecurityWEP;
     s.LanMAC = "00:0C:41:AA:BB:CC";
+    s.WanMAC = "00:0c:41:aa:bb:cd";
     s.ConnectionType = ConnectionDHCP;
     s.OperationMode = GatewayMode;
     s.d11g_mode = MixedBG;

@@ -86,6 +86,7 @@ TEST_F(SectionClearing, TheTreeKeepsOnlyTheRouterAndThePanelsEmpty) {
         EXPECT_EQ(client.Media, 0);
         EXPECT_EQ(client.Present, 0);
     }
+    EXPECT_EQ(model.link.ClientCount, 0) << "the count goes with the table";
     EXPECT_EQ(model.settings.OperationMode, 0);
     EXPECT_EQ(model.settings.LanIP[0], 0);
     EXPECT_TRUE(model.settings.LanMAC.empty());

@@ -415,7 +415,7 @@ TEST_F(SectionDisplay, RouterPanelByOperationModeAndConnectionType) {
     EXPECT_EQ(Control<QLabel>("LblRTLanIPValue")->text(), "192.168.2.1");
     EXPECT_EQ(Control<QLabel>("LblRTNetmaskValue")->text(), "255.255.255.0");
     EXPECT_EQ(Control<QLabel>("LblGatewayValue")->text(), "80.12.1.1");
-    EXPECT_EQ(Control<QLabel>("LblRTMACValue")->text(), "00:0C:41:AA:BB:CC");
+    EXPECT_EQ(Control<QLabel>("LblRTMACValue")->text(), "00:0c:41:aa:bb:cd") << "the Internet port's address";
     EXPECT_EQ(Control<QLabel>("LblRTWEPValue")->text(), "<Enabled>");
     EXPECT_EQ(Control<QLabel>("LblFirmwareVersion")->text(), "1.0.2.4 (07/12/2006)");
     model.settings.WanGateway = {};
@@ -435,7 +435,7 @@ TEST_F(SectionDisplay, NetworkTreeListsClientsUnderTheRouter) {
     EXPECT_EQ(router->text(0), "Vorp Skylantern 4700");
     ASSERT_EQ(router->childCount(), 3);
     EXPECT_TRUE(router->isExpanded());
-    const int images[] = {1, 2, 0};
+    const int images[] = {1, 2, 2}; // anything not wired shows the wireless picture
     const char* names[] = {"desktop", "laptop", "printer"};
     for (int k = 0; k < 3; ++k) {
         EXPECT_EQ(router->child(k)->text(0), names[k]);

@@ -3,6 +3,7 @@
 #include "monitor/AdministratorRule.h"
 #include "monitor/CheckChain.h"
 #include "monitor/EndState.h"
+#include "monitor/NetworkRefresh.h"
 #include "monitor/PeriodicPoll.h"
 
 #include <gmock/gmock.h>
@@ -70,6 +71,9 @@ public:
         if (code == CmdQueryStatus) {
             model_->settings.AdminIP = router.admin;
         }
+        if (code == CmdQueryClients) {
+            link.RouterReachable = 1;
+        }
         return true;
     }
 
@@ -80,6 +84,7 @@ public:
     void ShowSettingsSection(int code) override { sections.push_back(code); }
     void ShowRouterPanel() override {}
     void ClearNetworkTree() override { events.push_back("tree cleared"); }
+    void ClearRouterLabels() override { events.push_back("router labels cleared"); }
     void SetRootImage(int image) override { rootImage = image; }
     void SetAdministratorButtons(bool enabled) override { adminButtons = enabled; }
     void HideFirmwareButton() override { firmwareButtonHidden = true; }
@@ -109,6 +114,9 @@ public:
     void SetCoverShown(bool shown) override { cover = shown; }
     bool CoverShown() const override { return cover; }
     void RepaintWindow() override {}
+    void SetWaitCursor(bool shown) override { waitCursor = shown; }
+    void SetPageControlEnabled(bool enabled) override { pageControlEnabled = enabled; }
+    void ShowRefreshFailure() override { events.push_back("refresh failure shown"); }
 
     void SetTrayIcon(TrayChange change, int image) override { tray.push_back({change, image}); }
     void LayOutFullWindow(std::optional<MonitorPanel> shownSoFar) override {
@@ -136,7 +144,10 @@ public:
     bool WindowShown() const override { return windowShown; }
     PageIndex ActivePage() const override { return page; }
     void SelectPage(PageIndex selected) override { page = selected; }
-    void ApplyTabs(const TabChanges& changes) override { tabs = changes; }
+    void ApplyTabs(const TabChanges& changes) override {
+        tabs = changes;
+        tabHistory.push_back(changes);
+    }
     void SetRouterMenuItems(bool enabled) override { routerMenuItems = enabled; }
     bool PasswordGateShown() const override { return gateShown; }
     void CancelPasswordGate() override { gateShown = false; }
@@ -157,6 +168,7 @@ public:
     std::vector<TrayCall> tray;
     std::set<MonitorPanel> panels{MonitorPanel::InitialChecking};
     std::optional<TabChanges> tabs;
+    std::vector<TabChanges> tabHistory;
     std::string layout = "startup";
     std::string adminText;
     PageIndex page = PageIndex::NetworkOverview;
@@ -169,6 +181,8 @@ public:
     bool windowShown = false;
     bool gateShown = false;
     bool routerMenuItems = true;
+    bool waitCursor = false;
+    bool pageControlEnabled = true;
 
 private:
     RouterModel* model_;
@@ -218,6 +232,9 @@ protected:
             break;
         case MonitorTimer::Poll:
             poll.PeriodicNetworkCheckingTimerTimer();
+            break;
+        case MonitorTimer::Refresh:
+            refresh.RefreshTimerTimer();
             break;
         case MonitorTimer::FirmwareCheck:
             break;
@@ -278,6 +295,7 @@ protected:
     EndState endState{context, rule};
     CheckChain chain{context, endState};
     PeriodicPoll poll{context, chain, rule};
+    NetworkRefresh refresh{context};
 };
 
 // --- Start of a run and the query rounds -------------------------------------------------------
@@ -892,3 +910,119 @@ TEST_F(Monitor, WithoutAnAddressOfItsOwnThisHostIsNeverTheAdministrator) {
 }
 
 } // namespace
+
+// --- The overview's refresh --------------------------------------------------------------------
+
+TEST_F(Monitor, RefreshSteps) {
+    struct Case {
+        const char* name;
+        bool answers;
+        std::set<std::uint8_t> dropped;
+        std::vector<std::vector<CommandCode>> sentPerTick; // until the step that ends it
+        bool success;
+    };
+    const std::vector<Case> cases{
+        {"answered at once: the first good tick ends it",
+         true,
+         {},
+         {{CmdQueryStatus, CmdQueryClients}, {}},
+         true},
+        {"only the missing client list is asked again",
+         true,
+         {CmdQueryClients},
+         {{CmdQueryStatus, CmdQueryClients},
+          {CmdQueryClients},
+          {CmdQueryClients},
+          {CmdQueryClients},
+          {CmdQueryClients},
+          {}},
+         false},
+        {"a silent router: five sends, then the message",
+         false,
+         {},
+         {{CmdQueryStatus, CmdQueryClients},
+          {CmdQueryStatus, CmdQueryClients},
+          {CmdQueryStatus, CmdQueryClients},
+          {CmdQueryStatus, CmdQueryClients},
+          {CmdQueryStatus, CmdQueryClients},
+          {}},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run();
+        Later();
+        authorized = 1;
+        model.clients[0] = {"pc", {10, 0, 2, 100}, "", MediaWired, '1'};
+        model.link.ClientCount = 1;
+        host.router.answers = c.answers;
+        host.router.dropped = c.dropped;
+        host.events.clear();
+        host.sent.clear();
+        host.tabHistory.clear();
+
+        refresh.ImageNetworkViewRefreshSelectedClick();
+        EXPECT_FALSE(host.Running(MonitorTimer::Poll));
+        EXPECT_TRUE(host.waitCursor);
+        EXPECT_FALSE(host.pageControlEnabled);
+        EXPECT_THAT(host.events, ElementsAre("tree cleared"));
+        EXPECT_EQ(model.clients[0], ClientRecord{});
+        EXPECT_EQ(model.link.ClientCount, 0) << "the count goes with the table";
+        EXPECT_EQ(model.link.RouterReachable, 0);
+        EXPECT_EQ(host.interval[MonitorTimer::Refresh], NetworkRefresh::FirstStepMs);
+
+        for (std::size_t tick = 0; tick < c.sentPerTick.size(); ++tick) {
+            ASSERT_TRUE(host.Running(MonitorTimer::Refresh)) << "tick " << tick;
+            host.sent.clear();
+            Tick(MonitorTimer::Refresh);
+            EXPECT_EQ(host.sent, c.sentPerTick[tick]) << "tick " << tick;
+            if (tick + 1 < c.sentPerTick.size()) {
+                EXPECT_EQ(host.interval[MonitorTimer::Refresh], NetworkRefresh::StepMs);
+                EXPECT_FALSE(host.Running(MonitorTimer::Poll));
+            }
+        }
+        EXPECT_FALSE(host.Running(MonitorTimer::Refresh));
+        EXPECT_TRUE(host.Running(MonitorTimer::Poll));
+        EXPECT_EQ(host.interval[MonitorTimer::Poll], 5000);
+        EXPECT_FALSE(host.waitCursor);
+        EXPECT_TRUE(host.pageControlEnabled);
+        EXPECT_EQ(*model.link.receivedFlagOf(ReplyStatus), 0);
+        if (c.success) {
+            EXPECT_EQ(missedReplyCount, 0);
+            EXPECT_EQ(model.link.LinkProblem, 0);
+            EXPECT_THAT(host.tabHistory, ElementsAre(TabsWithRouter(true, true)));
+            EXPECT_EQ(host.page, PageIndex::NetworkOverview);
+            EXPECT_TRUE(host.tray.empty());
+        } else {
+            EXPECT_EQ(missedReplyCount, 6);
+            EXPECT_EQ(model.link.LinkProblem, 1);
+            EXPECT_EQ(model.link.RouterReachable, 0);
+            EXPECT_THAT(host.events,
+                        ElementsAre("tree cleared", "router labels cleared", "refresh failure shown"));
+            EXPECT_THAT(host.tray, ElementsAre(TrayCall{TrayChange::Modify, 5}));
+            EXPECT_FALSE(host.routerMenuItems);
+            EXPECT_EQ(host.page, PageIndex::Diagnostics);
+            // The overview goes last, once the Diagnostics page is shown; the rest as without router.
+            ASSERT_EQ(host.tabHistory.size(), 2u);
+            TabChanges all = host.tabHistory[0];
+            EXPECT_EQ(all[ToInt(PageIndex::NetworkOverview)], TabChange::Keep);
+            all[ToInt(PageIndex::NetworkOverview)] = host.tabHistory[1][ToInt(PageIndex::NetworkOverview)];
+            EXPECT_EQ(all, TabsWithoutRouter(true));
+
+            const std::size_t probes = host.probes.size();
+            Tick(MonitorTimer::Poll); // the next poll tick finds the router lost
+            EXPECT_EQ(host.events.back(), "model cleared");
+            EXPECT_EQ(host.probes.size(), probes + 1) << "a new check run";
+        }
+    }
+}
+
+TEST_F(Monitor, ACheckRunEndsARefreshUnderWay) {
+    Run();
+    Later();
+    refresh.ImageNetworkViewRefreshSelectedClick();
+    chain.BtnStartDiagnosticsClick();
+    EXPECT_FALSE(host.Running(MonitorTimer::Refresh));
+    EXPECT_FALSE(host.waitCursor);
+    EXPECT_TRUE(host.pageControlEnabled);
+}
