@@ -6,6 +6,9 @@
 
 class HelpWindowSet;
 class RouterConnection;
+class TGamingEditFrm;
+class TMACAccessControlFrm;
+class TParentalControlFrm;
 class TWaitFrm;
 
 // Every window of the program, created once in a fixed order and living until the program ends:
@@ -23,12 +26,18 @@ public:
 
     TMainFrm& MainFrm() { return mainFrm_; }
     RouterConnection& Connection() { return *connection_; }
+    TParentalControlFrm& ParentalControlFrm() { return *parentalControlFrm_; }
+    TMACAccessControlFrm& MACAccessControlFrm() { return *macAccessControlFrm_; }
+    TGamingEditFrm& GamingEditFrm() { return *gamingEditFrm_; }
     TWaitFrm& WaitFrm() { return *waitFrm_; }
     HelpWindowSet& HelpWindows() { return *helpWindows_; }
 
 private:
     TMainFrm mainFrm_;
     std::unique_ptr<RouterConnection> connection_;
+    std::unique_ptr<TParentalControlFrm> parentalControlFrm_;
+    std::unique_ptr<TMACAccessControlFrm> macAccessControlFrm_;
+    std::unique_ptr<TGamingEditFrm> gamingEditFrm_;
     std::unique_ptr<TWaitFrm> waitFrm_;
     std::unique_ptr<HelpWindowSet> helpWindows_;
 };

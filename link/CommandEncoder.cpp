@@ -191,12 +191,15 @@ void WriteSetWireless(RouterSettingsImage& s, Encoding& e) {
     }
 }
 
-void WriteParentalURLs(const RouterModel& model, Encoding& e) {
+void WriteParentalURLs(RouterModel& model, Encoding& e) {
     const auto slots = SlotsInRowOrder(model.parental);
     e.byte(static_cast<std::uint8_t>(slots.size()));
-    for (const std::size_t slot : slots) {
-        const ListText& url = model.parental[slot].URL;
+    auto& kept = model.settings.ScheduleURLs;
+    kept.fill(ListText{});
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        const ListText& url = model.parental[slots[i]].URL;
         e.countedString(url.empty() ? NoURLs : url.view(), CommandError::URLTooLong);
+        kept[i] = url;
     }
 }
 
@@ -312,7 +315,9 @@ EncodeResult EncodeSetMACAccess(const MACAccessPageValues& page, RouterModel& mo
     Encoding e(CmdSetMACAccess);
     RouterSettingsImage& s = model.settings;
     if (CountInUse(model.macAccess) == 0) {
+        // The text goes too, so a later Restore or profile does not bring the deleted rules back.
         s.MACAccessControl = OffFlag;
+        s.MACList.clear();
         e.byte(CharOff);
         return e.finish();
     }
@@ -337,6 +342,7 @@ EncodeResult EncodeSetPortForwarding(const PortForwardingPageValues& page, Route
     Encoding e(CmdSetPortForwarding);
     RouterSettingsImage& s = model.settings;
     if (CountInUse(model.portForwarding) == 0) {
+        s.PortForwarding.clear(); // as for the MAC list
         e.byte(CharOff);
     } else if (const auto list = e.list(BuildPortForwardingList(model.portForwarding))) {
         e.byte(CharOn);
@@ -357,6 +363,7 @@ EncodeResult EncodeSetParentalControl(const ParentalPageValues& page, RouterMode
     s.ParentalControl = CharFlag(page.parentalControl);
     e.byte(s.ParentalControl);
     if (CountInUse(model.parental) == 0) {
+        s.ScheduleList.clear(); // as for the MAC list
         e.byte(CharOff);
     } else if (const auto list = e.list(BuildScheduleList(model.parental))) {
         e.byte(CharOn);

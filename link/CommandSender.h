@@ -58,6 +58,10 @@ public:
     SendStatus SendRouterCommand(const PortForwardingPageValues& page);
     SendStatus SendRouterCommand(const ParentalPageValues& page);
 
+    // The model this sender encodes into and keeps (in a change's dry run, the scratch copy): a
+    // step that must change the model right before its command is built does it here.
+    RouterModel& Model() { return model_; }
+
     // Our own firmware hand-shake, which the reply listener consults.
     FirmwareHandshake& Handshake() { return handshake_; }
 

@@ -101,12 +101,6 @@ void AssignFirstCharIfPresent(const std::vector<std::string_view>& fields, std::
         target = fields[index].front();
 }
 
-void ReadAddressInto(std::string_view text, AddressNumbers& address) {
-    const auto octets = SplitFields(text, AddressSeparator);
-    for (std::size_t i = 0; i < address.size() && i < octets.size(); ++i)
-        ReadNumberInto(octets[i], address[i]);
-}
-
 // "30PM": the minute, then the period written right after it.
 void ReadMinuteAndPeriod(std::string_view text, std::uint8_t& minute, FixedText<3>& period) {
     const LeadingNumber number = ReadLeadingNumber(text);
@@ -127,11 +121,6 @@ void ReadWindowInto(std::string_view text, ParentalRule& rule) {
         ReadNumberInto(parts[2], rule.EndHour);
     if (parts.size() > 3)
         ReadMinuteAndPeriod(parts[3], rule.EndMinute, rule.EndPeriod);
-}
-
-std::string AddressText(const AddressNumbers& address) {
-    return std::to_string(address[0]) + AddressSeparator + std::to_string(address[1]) + AddressSeparator +
-           std::to_string(address[2]) + AddressSeparator + std::to_string(address[3]);
 }
 
 std::string TimeText(std::uint8_t hour, std::uint8_t minute, const FixedText<3>& period) {
@@ -169,6 +158,23 @@ std::string Replaced(std::string_view text, char from, char to) {
 }
 
 } // namespace
+
+void ReadAddressInto(std::string_view text, AddressNumbers& address) {
+    const auto octets = SplitFields(text, AddressSeparator);
+    for (std::size_t i = 0; i < address.size() && i < octets.size(); ++i)
+        ReadNumberInto(octets[i], address[i]);
+}
+
+AddressNumbers ReadDottedAddress(std::string_view text) {
+    AddressNumbers address{};
+    ReadAddressInto(text, address);
+    return address;
+}
+
+std::string AddressText(const AddressNumbers& address) {
+    return std::to_string(address[0]) + AddressSeparator + std::to_string(address[1]) + AddressSeparator +
+           std::to_string(address[2]) + AddressSeparator + std::to_string(address[3]);
+}
 
 std::string UpperCase(std::string_view text) {
     std::string upper(text);

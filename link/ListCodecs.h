@@ -70,5 +70,13 @@ std::vector<std::string> URLListEntries(std::string_view list);
 std::string ToProfileListForm(std::string_view list);
 std::string FromProfileListForm(std::string_view value);
 
+// A dotted address text read into its numbers (each as the list parsers read a number); a part that
+// is missing or does not read as a number keeps what address held.
+void ReadAddressInto(std::string_view text, AddressNumbers& address);
+// The same, starting from 0.0.0.0.
+AddressNumbers ReadDottedAddress(std::string_view text);
+// The four numbers in decimal joined by ".".
+std::string AddressText(const AddressNumbers& address);
+
 // MAC texts are kept in upper case (ASCII letters only).
 std::string UpperCase(std::string_view text);

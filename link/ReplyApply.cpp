@@ -149,9 +149,13 @@ Aftermath Apply(const ParentalControlReplyFields& f, RouterModel& model, ReplyEf
 }
 
 Aftermath Apply(const ParentalURLsReplyFields& f, RouterModel& model, ReplyEffects&) {
-    for (std::size_t i = 0; i < f.urls.size() && i < model.parental.size(); ++i)
-        if (f.urls[i])
+    auto& kept = model.settings.ScheduleURLs;
+    for (std::size_t i = 0; i < f.urls.size() && i < model.parental.size(); ++i) {
+        if (f.urls[i]) {
             model.parental[i].URL = *f.urls[i];
+            kept[i] = *f.urls[i];
+        }
+    }
     return Shown;
 }
 

@@ -69,6 +69,19 @@ template <typename Rule> std::optional<std::size_t> AddRule(RuleTable<Rule>& tab
     return std::nullopt;
 }
 
+// Stores rule (which must be in use) as the rule of `row`, which keeps its row, or as a new last
+// row when row is negative. Returns the slot; none when the row shows no rule or no slot is free.
+template <typename Rule> std::optional<std::size_t> PutRule(RuleTable<Rule>& table, Rule rule, int row) {
+    if (row < 0)
+        return AddRule(table, rule);
+    const auto slot = SlotOfRow(table, row);
+    if (!slot || !IsInUse(rule))
+        return std::nullopt;
+    rule.RowIndex = table[*slot].RowIndex;
+    table[*slot] = rule;
+    return slot;
+}
+
 // Frees the rule of `row` and moves every later row up by one. Returns the freed slot, or none
 // when no rule holds that row.
 template <typename Rule> std::optional<std::size_t> DeleteRow(RuleTable<Rule>& table, int row) {

@@ -109,6 +109,9 @@ struct RouterSettingsImage {
     ListText PortForwarding;
     char ParentalControl = 0; // CharOn / CharOff
     ListText ScheduleList;
+    // The URL list of each rule of ScheduleList, in its order, as last received, loaded or sent:
+    // the schedule list carries no URLs, so Restore takes them from here.
+    std::array<ListText, TableSlotCount> ScheduleURLs;
     ListText dhcp_user_ip;
     ListText dhcp_user_mac;
     NetworkAddress AdminIP = 0;
@@ -121,6 +124,9 @@ struct RouterSettingsImage {
 constexpr char RuleOn = '1';
 constexpr char RuleOff = '0';
 constexpr char RuleFree = '2';
+
+// The list text separates rules by blanks, so a blank typed in a description is held as this byte.
+constexpr char DescriptionBlank = '\x01';
 
 struct PortForwardingRule {
     FixedText<32> Description;   // a typed blank is held as the byte 0x01

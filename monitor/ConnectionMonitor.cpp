@@ -273,6 +273,9 @@ void ConnectionMonitor::SetAdministratorButtons(bool enabled) {
             button->setEnabled(enabled);
         }
     }
+    if (pages_ != nullptr) {
+        pages_->RefreshRuleButtons();
+    }
 }
 
 void ConnectionMonitor::HideFirmwareButton() {

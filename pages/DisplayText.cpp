@@ -35,6 +35,10 @@ QString FromRouterText(std::string_view bytes) {
     return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
+QString DescriptionText(std::string_view bytes) {
+    return FromRouterText(bytes).replace(QChar(DescriptionBlank), QChar(' '));
+}
+
 QString DottedAddress(const AddressOctets& octets) {
     return QStringLiteral("%1.%2.%3.%4").arg(octets[0]).arg(octets[1]).arg(octets[2]).arg(octets[3]);
 }
@@ -56,11 +60,18 @@ QString PortRangeText(std::string_view range) {
 }
 
 QString ParentalIntervalText(const ParentalRule& rule, const QString& permanent) {
-    const bool sameTime = rule.StartHour == rule.EndHour && rule.StartMinute == rule.EndMinute &&
-                          rule.StartPeriod.view().substr(0, 2) == rule.EndPeriod.view().substr(0, 2);
-    if (sameTime) {
+    if (IsPermanentInterval(rule)) {
         return permanent;
     }
+    return ParentalTimesText(rule);
+}
+
+bool IsPermanentInterval(const ParentalRule& rule) {
+    return rule.StartHour == rule.EndHour && rule.StartMinute == rule.EndMinute &&
+           rule.StartPeriod.view().substr(0, 2) == rule.EndPeriod.view().substr(0, 2);
+}
+
+QString ParentalTimesText(const ParentalRule& rule) {
     return TimeText(rule.StartHour, rule.StartMinute, rule.StartPeriod.view()) + QLatin1Char('-') +
            TimeText(rule.EndHour, rule.EndMinute, rule.EndPeriod.view());
 }

@@ -14,6 +14,9 @@ template <std::size_t N> QString FromRouterText(const FixedText<N>& text) {
     return FromRouterText(text.view());
 }
 
+// A port forwarding description with its held blanks (DescriptionBlank) shown as blanks.
+QString DescriptionText(std::string_view bytes);
+
 // Four decimal octets, first octet first, joined by "." without leading zeros.
 QString DottedAddress(const AddressOctets& octets);
 QString DottedAddress(const AddressNumbers& numbers);
@@ -24,5 +27,9 @@ QString PortRangeText(std::string_view range);
 
 // "8:00AM-5:30PM", or permanent when start and end are the same time.
 QString ParentalIntervalText(const ParentalRule& rule, const QString& permanent);
+// Whether the rule starts when it ends: such a rule reads as permanent.
+bool IsPermanentInterval(const ParentalRule& rule);
+// The start and end times as they stand, such as 9:00AM-9:00AM.
+QString ParentalTimesText(const ParentalRule& rule);
 
 } // namespace display

@@ -39,6 +39,22 @@ std::string DecimalText(std::string_view text) {
     return std::to_string(ReadNumber(text));
 }
 
+std::string PortRange::Text() const {
+    return std::to_string(first) + "-" + std::to_string(last);
+}
+
+std::optional<PortRange> ReadPortRange(std::string_view start, std::string_view end) {
+    std::int32_t first = ReadNumber(start);
+    std::int32_t last = ReadNumber(end);
+    if (first <= 0)
+        first = last;
+    else if (last <= 0)
+        last = first;
+    if (!IsPortNumber(first) || !IsPortNumber(last) || first > last)
+        return std::nullopt;
+    return PortRange{first, last};
+}
+
 std::optional<int> FirstBadOctet(const std::array<std::string, 4>& octets, const OctetRanges& ranges) {
     for (int i = 0; i < 4; ++i) {
         const std::int32_t value = ReadNumber(octets[i]);

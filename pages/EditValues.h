@@ -26,6 +26,17 @@ inline bool IsPortNumber(std::int32_t value) {
     return value >= LowestPort && value <= HighestPort;
 }
 
+// A port range from its two edits, start and end. One edit may stay empty (or 0): the range is then
+// the other one's single port. None when neither holds a port, a number lies outside 1-65535, or
+// the start lies above the end.
+struct PortRange {
+    std::int32_t first;
+    std::int32_t last;
+    // "a-b" in decimal, also for a single port ("80-80"): the router's form.
+    std::string Text() const;
+};
+std::optional<PortRange> ReadPortRange(std::string_view start, std::string_view end);
+
 // The range each of four octets must lie in.
 struct OctetRange {
     int lowest;

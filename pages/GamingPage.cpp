@@ -2,8 +2,14 @@
 
 #include "app/PageServices.h"
 
+#include "app/ChangeSequence.h"
+#include "link/ListCodecs.h"
+#include "link/Reservations.h"
 #include "pages/DisplayText.h"
+#include "pages/EditValues.h"
+#include "pages/FieldChecks.h"
 #include "pages/PageControls.h"
+#include "pages/RuleListController.h"
 #include "pages/RuleListView.h"
 #include "text/MessageCatalogue.h"
 
@@ -69,13 +75,77 @@ TGamingPage::TGamingPage(QWidget* sheet, PageServices& services)
                        BtnGamingEdit, BtnGamingDelete, BtnGamingRestore});
 
     connect(CBDMZEnable, &QCheckBox::toggled, this, [this] { CBDMZEnableClick(); });
-    connect(LVGaming, &QTreeWidget::itemSelectionChanged, this, [this] { LVGamingClick(); });
+    rules_ = new RuleListController(
+        {LVGaming, BtnGamingNew, BtnGamingEdit, BtnGamingDelete, BtnGamingDeleteAll, BtnGamingApply,
+         BtnGamingRestore},
+        services,
+        {AccessTo<PortForwardingRule>(
+             model_.portForwarding,
+             [this](const PortForwardingRule& deleted) { ReleaseAddress(TargetOf(deleted), model_); }),
+         &MessageCatalogue::GamingEditFrmAddCaption, &MessageCatalogue::GamingEditFrmEditCaption,
+         [this] { Restore(); }, [this] { return ApplyChange(); }});
+}
+
+void TGamingPage::SetEditor(RuleEditor* editor) {
+    rules_->SetEditor(editor);
 }
 
 void TGamingPage::LVGamingClick() {
-    rulelist::SetRowButtons(IsAdministratorHost(model_), CountInUse(model_.portForwarding) > 0,
-                            rulelist::SelectedRow(LVGaming) >= 0, BtnGamingDeleteAll, BtnGamingEdit,
-                            BtnGamingDelete);
+    rules_->ListClick();
+}
+
+void TGamingPage::BtnGamingNewClick() {
+    rules_->AddClick();
+}
+
+void TGamingPage::BtnGamingEditClick() {
+    rules_->EditClick();
+}
+
+void TGamingPage::BtnGamingDeleteClick() {
+    rules_->DeleteClick();
+}
+
+void TGamingPage::BtnGamingDeleteAllClick() {
+    rules_->DeleteAllClick();
+}
+
+void TGamingPage::BtnGamingApplyClick() {
+    rules_->ApplyClick();
+}
+
+void TGamingPage::BtnGamingRestoreClick() {
+    rules_->RestoreClick();
+}
+
+std::optional<RouterChange> TGamingPage::ApplyChange() {
+    const MessageCatalogue& texts = services_.Texts();
+    const bool dmz = CBDMZEnable->isChecked();
+    if (dmz) {
+        const std::int32_t host = check::NumberOf(EditDMZAddr);
+        // The DMZ host is never the network (0) or the router (1); the focus stays where it is.
+        if (host < 2 || host > 255) {
+            check::Refuse(services_, texts.ErrInvalidDMZAddr, nullptr);
+            return std::nullopt;
+        }
+    }
+    // The DMZ host goes out as read: "7x" is 7.
+    const PortForwardingPageValues values{dmz, edit::DecimalText(EditDMZAddr->text().toStdString())};
+    RouterChange change;
+    change.confirmation = texts.MSGGamingApplyConfirm;
+    change.commands = {
+        [values](CommandSender& sender) { return sender.SendRouterCommand(values); },
+        SendReservedAddresses,
+    };
+    // On a failed send the page keeps what the user edited, which the model holds again.
+    return change;
+}
+
+void TGamingPage::Restore() {
+    const auto& s = model_.settings;
+    ParseReservedAddressLists(s.dhcp_user_mac.view(), s.dhcp_user_ip.view(), model_.reserved);
+    ParsePortForwardingRules(s.PortForwarding.view(), model_.portForwarding);
+    ShowPortForwarding();
 }
 
 void TGamingPage::CBDMZEnableClick() {
@@ -90,7 +160,7 @@ void TGamingPage::CBDMZEnableClick() {
 
 void TGamingPage::ShowPortForwarding() {
     rulelist::ListRules(LVGaming, model_.portForwarding, [](const PortForwardingRule& rule) {
-        return QStringList{display::FromRouterText(rule.Description),
+        return QStringList{display::DescriptionText(rule.Description.view()),
                            display::FromRouterText(rule.IP),
                            display::FromRouterText(rule.Protocol),
                            display::PortRangeText(rule.IncomingPorts.view()),
@@ -98,8 +168,7 @@ void TGamingPage::ShowPortForwarding() {
                            rule.State == RuleOff ? QStringLiteral("Disabled") : QStringLiteral("Enabled")};
     });
     rulelist::ClearSelection(LVGaming);
-    rulelist::SetRowButtons(IsAdministratorHost(model_), LVGaming->topLevelItemCount() > 0, false,
-                            BtnGamingDeleteAll, BtnGamingEdit, BtnGamingDelete);
+    LVGamingClick();
 
     const auto& s = model_.settings;
     EditDMZAddr->setText(display::FromRouterText(s.DMZAddr));

@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include <optional>
+
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -10,6 +12,9 @@ class QPushButton;
 class QTreeWidget;
 class QWidget;
 class PageServices;
+class RuleEditor;
+class RuleListController;
+struct RouterChange;
 struct RouterModel;
 struct MessageCatalogue;
 
@@ -21,8 +26,17 @@ public:
     void ShowPortForwarding(); // section 17
     void ClearPortForwarding();
 
+    // The port forwarding editor (TGamingEditFrm), created with the other dialogs.
+    void SetEditor(RuleEditor* editor);
+
     void LVGamingClick();
+    void BtnGamingNewClick();
+    void BtnGamingEditClick();
+    void BtnGamingDeleteClick();
+    void BtnGamingDeleteAllClick();
     void CBDMZEnableClick();
+    void BtnGamingApplyClick();
+    void BtnGamingRestoreClick();
 
     QGroupBox* GroupBox4;
     QCheckBox* CBDMZEnable;
@@ -39,6 +53,11 @@ public:
     QPushButton* BtnGamingRestore;
 
 private:
+    // The DMZ check, then the rules and the DMZ host (27) and the reservations (42).
+    std::optional<RouterChange> ApplyChange();
+    void Restore();
+
     PageServices& services_;
     RouterModel& model_;
+    RuleListController* rules_;
 };

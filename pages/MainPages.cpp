@@ -59,6 +59,12 @@ void MainPages::ShowSettingsSection(int code) {
     }
 }
 
+void MainPages::RefreshRuleButtons() {
+    gaming_->LVGamingClick();
+    parental_->ListViewAccessListClick();
+    macAccess_->LVMACAccessClick();
+}
+
 void MainPages::ClearRouterStatus() {
     overview_->ClearRouterStatus();
 }

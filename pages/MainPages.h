@@ -40,6 +40,10 @@ public:
     // code does nothing.
     void ShowSettingsSection(int code);
 
+    // Runs the rule lists' click handlers: after the administrator rule has switched the buttons,
+    // Edit and Delete stay usable only with a rule selected.
+    void RefreshRuleButtons();
+
     void ClearRouterStatus();
     void ClearWirelessSettings();
     void ClearAccessControl();

@@ -10,6 +10,21 @@ void AppendRow(QTreeWidget* list, const QStringList& columns) {
     new QTreeWidgetItem(list, columns);
 }
 
+void WriteRow(QTreeWidget* list, int row, const QStringList& columns) {
+    QTreeWidgetItem* item = list->topLevelItem(row);
+    if (item == nullptr) {
+        AppendRow(list, columns);
+        return;
+    }
+    for (int column = 0; column < list->columnCount(); ++column)
+        item->setText(column, column < columns.size() ? columns[column] : QString());
+}
+
+void RemoveLastRows(QTreeWidget* list, int count) {
+    for (int i = 0; i < count && list->topLevelItemCount() > 0; ++i)
+        delete list->takeTopLevelItem(list->topLevelItemCount() - 1);
+}
+
 void LeavePlaceholderRow(QTreeWidget* list) {
     list->clear();
     AppendRow(list, {QStringLiteral("*")});

@@ -12,6 +12,11 @@ namespace rulelist {
 
 void RemoveAllRows(QTreeWidget* list);
 void AppendRow(QTreeWidget* list, const QStringList& columns);
+// Writes the texts of row `row`; a row past the last is appended. The placeholder row is row 0, so
+// the first rule added after a clear takes its place.
+void WriteRow(QTreeWidget* list, int row, const QStringList& columns);
+// Removes up to `count` rows from the end, last row first.
+void RemoveLastRows(QTreeWidget* list, int count);
 // Empties the list but for one row captioned "*", bound to no rule.
 void LeavePlaceholderRow(QTreeWidget* list);
 // Row number of the selected row; -1 when none is selected.

@@ -281,6 +281,8 @@ std::vector<MainTextRow> BuildRows() {
         Message(&M::ErrInvalidIncomingPortNo),
         Message(&M::ErrInvalidOutgoingPortNo),
         Message(&M::ErrInvalidState),
+        Message(&M::ErrListTooLong),
+        Message(&M::ErrInvalidURL),
         Message(&M::MSGAllowed),
         Message(&M::MSGDenied),
         Message(&M::MSGNone),

@@ -11,7 +11,7 @@
 // after its catalogue key without the leading underscore. The main window's text pass reads them
 // once when the window is built; nothing writes them afterwards.
 struct MessageCatalogue {
-    static constexpr std::size_t kSlotCount = 71;
+    static constexpr std::size_t kSlotCount = 73;
 
     QString MSGWirelessApplyConfirm;                // 0
     QString ParentalControlFrmAddCaption;           // 1: compared with the editor's title on OK
@@ -87,6 +87,8 @@ struct MessageCatalogue {
     // The profile dialogs' failures: a save that wrote nothing, a file that did not read.
     QString ErrConfigSaveFail; // 69
     QString ErrConfigLoadFail; // 70
+    QString ErrListTooLong;   // 71: a rule list longer than the router takes
+    QString ErrInvalidURL;    // 72: a web site address the router's URL list cannot carry
 
     // A slot: its catalogue key and its member.
     struct Slot {

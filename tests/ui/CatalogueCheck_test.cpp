@@ -4,8 +4,11 @@
 
 #include "app/IniFile.h"
 #include "app/LanguageSectionTable.h"
+#include "app/TextLoader.h"
 #include "help/HelpWindowTable.h"
+#include "pages/GameingEditUnit.h"
 #include "text/MainWindowTextTable.h"
+#include "ui/support/FakePageServices.h"
 
 #include <QStringDecoder>
 #include <gtest/gtest.h>
@@ -18,8 +21,7 @@
 
 namespace {
 
-const std::string kShippedCatalogue =
-    std::string(MW_SOURCE_DIR "/resources/VorpSL4700Meshwright.ini");
+const std::string kShippedCatalogue = std::string(MW_SOURCE_DIR "/resources/VorpSL4700Meshwright.ini");
 
 const std::vector<std::string> kAllSections(catalogue_section::kAll.begin(), catalogue_section::kAll.end());
 
@@ -120,12 +122,28 @@ struct WindowKeys {
     std::vector<std::string> spareKeys = {};
 };
 
+// The keys of a dialog's text table, in reading order.
+std::vector<std::string> TableKeys(const TextTable& table) {
+    std::vector<std::string> keys;
+    for (const TextTable::Entry& entry : table.Entries()) {
+        keys.insert(keys.end(), entry.keys.begin(), entry.keys.end());
+    }
+    return keys;
+}
+
 std::vector<WindowKeys> BuiltWindows() {
     std::vector<WindowKeys> windows = {
         {"TMainFrm", MainWindowTextKeys()},
         // The wait dialog's loader reads these two keys (app/WaitUnit.cpp).
         {"TWaitFrm", {"_WaitFrmCaption", "_LblProcessingCaption"}},
     };
+    {
+        RouterModel model;
+        MessageCatalogue texts;
+        FakePageServices services(model, texts);
+        TGamingEditFrm editor(nullptr, services);
+        windows.push_back({"TGamingEditFrm", TableKeys(editor.Texts())});
+    }
     // The help windows keep their built-in English and read only the other languages.
     for (std::size_t id = 0; id < HelpWindowCount; ++id) {
         const auto table = LoadHelpWindowTable(static_cast<HelpWindowId>(id));
@@ -145,10 +163,6 @@ std::vector<WindowKeys> BuiltWindows() {
 // for BuiltWindows() when it lands; the list then ends empty.
 std::vector<WindowKeys> WindowsToBeBuilt() {
     return {
-        {"TGamingEditFrm",
-         {"_LblGameDescriptionCaption", "_LblGameDescriptionMaxLengthCaption", "_LblGamingIPCaption",
-          "_LblProtocolTypeCaption", "_LVGamingColumn3", "_LVGamingColumn4", "_LVGamingColumn5", "_MSGFrom",
-          "_MSGTo", "_BtnOKCaption", "_BtnCancelCaption"}},
         {"TParentalControlFrm",
          {"_LblComputerIPCaption", "_LblInternetAccessCaption", "_LblParentalControlIntervalCaption",
           "_RBParentalControlPermanentCaption", "_LblParentalWebAccessCaption",

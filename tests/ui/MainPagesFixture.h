@@ -47,6 +47,14 @@ inline MessageCatalogue MarkedTexts() {
     return texts;
 }
 
+// Every catalogue text reads as its own key, so a test can tell which message was shown.
+inline MessageCatalogue KeyTexts() {
+    MessageCatalogue texts;
+    for (const auto& slot : MessageCatalogue::Slots())
+        texts.*(slot.text) = QString::fromLatin1(slot.key.data(), static_cast<int>(slot.key.size()));
+    return texts;
+}
+
 inline NetworkAddress Address(const char* dotted) {
     in_addr address{};
     inet_pton(AF_INET, dotted, &address);

@@ -39,8 +39,7 @@ constexpr LanguageId kEnglishUS = 1033;
 constexpr LanguageId kGerman = 1031;
 constexpr LanguageId kJapanese = 1041;
 
-const std::string kShippedCatalogue =
-    std::string(MW_SOURCE_DIR "/resources/VorpSL4700Meshwright.ini");
+const std::string kShippedCatalogue = std::string(MW_SOURCE_DIR "/resources/VorpSL4700Meshwright.ini");
 
 QString Marked(std::string_view key) {
     return QStringLiteral("<%1>").arg(QString::fromUtf8(key.data(), key.size()));
@@ -200,7 +199,7 @@ TEST(MainWindowTextTable, RowsFollowTheLayoutOfTheTable) {
     EXPECT_EQ(kinds[MainTextTarget::MenuCaption], 5);
     EXPECT_EQ(kinds[MainTextTarget::ColumnCaption], 23);
     EXPECT_EQ(kinds[MainTextTarget::ComboItem], 8);
-    EXPECT_EQ(kinds[MainTextTarget::Message], 70);
+    EXPECT_EQ(kinds[MainTextTarget::Message], 72);
     EXPECT_EQ(kinds[MainTextTarget::VersionLabel], 1);
     EXPECT_EQ(kinds[MainTextTarget::JoinTail] + kinds[MainTextTarget::JoinHead], 2);
     for (const MessageCatalogue::Slot& slot : MessageCatalogue::Slots()) {
@@ -212,12 +211,12 @@ TEST(MainWindowTextTable, RowsFollowTheLayoutOfTheTable) {
     EXPECT_EQ(row(17).key, "_TabSheetLANCpation");
     EXPECT_EQ(row(20).key, "_TabSheetRemoteAccessCpation");
     EXPECT_EQ(row(134).control, "BtnRemoreAccessRestore");
-    EXPECT_EQ(row(219).key, "_MenuItemAbout");
-    EXPECT_EQ(row(220).key, "_MenuItemExit");
+    EXPECT_EQ(row(220).key, "_MenuItemAbout");
+    EXPECT_EQ(row(221).key, "_MenuItemExit");
     // The two parts of slot 54 are read last-line first, after their labels' own rows.
-    EXPECT_EQ(row(214).key, "_LblInternetFail1Caption");
-    EXPECT_EQ(row(215).key, "_LblInternetFail0Caption");
-    EXPECT_EQ(row(215).target, MainTextTarget::JoinHead);
+    EXPECT_EQ(row(215).key, "_LblInternetFail1Caption");
+    EXPECT_EQ(row(216).key, "_LblInternetFail0Caption");
+    EXPECT_EQ(row(216).target, MainTextTarget::JoinHead);
 }
 
 TEST_F(MainWindowTexts, EveryRowFindsItsOwnControl) {

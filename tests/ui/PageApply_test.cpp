@@ -11,14 +11,6 @@
 
 namespace {
 
-// Every catalogue text reads as its own key, so a test can tell which message was shown.
-MessageCatalogue KeyTexts() {
-    MessageCatalogue texts;
-    for (const auto& slot : MessageCatalogue::Slots())
-        texts.*(slot.text) = QString::fromLatin1(slot.key.data(), static_cast<int>(slot.key.size()));
-    return texts;
-}
-
 class PageApply : public MainPagesTest {
 protected:
     PageApply() {

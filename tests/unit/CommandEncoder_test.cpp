@@ -340,7 +340,28 @@ TEST(CommandEncoder, MACAccessWithNoRuleTurnsTheModeOffWhateverTheBoxSays) {
     CommandSender sender(*model, sink);
     ASSERT_EQ(sender.SendRouterCommand(MACAccessPageValues{true, 1}), SendStatus::Sent);
     EXPECT_EQ(model->settings.MACAccessControl, OffFlag);
-    EXPECT_EQ(model->settings.MACList, "00:11:22:33:44:55");
+}
+
+// With every rule deleted the list text goes too: a Restore or a saved profile after the send must
+// not bring the deleted rules back. The datagram is the no-rule form either way.
+TEST(CommandEncoder, WithNoRuleInUseTheListTextsAreEmptied) {
+    auto model = AdminModel();
+    auto& s = model->settings;
+    s.MACList = "00:11:22:33:44:55";
+    s.PortForwarding = "Web:1:80-80:192.168.2.5:80-80:TCP";
+    s.ScheduleList = "1|192.168.2.5|8:00AM-5:00PM|0";
+    RecordingSink sink;
+    CommandSender sender(*model, sink);
+    ASSERT_EQ(sender.SendRouterCommand(MACAccessPageValues{true, 1}), SendStatus::Sent);
+    ASSERT_EQ(sender.SendRouterCommand(PortForwardingPageValues{false, ""}), SendStatus::Sent);
+    ASSERT_EQ(sender.SendRouterCommand(ParentalPageValues{true}), SendStatus::Sent);
+    EXPECT_TRUE(s.MACList.empty());
+    EXPECT_TRUE(s.PortForwarding.empty());
+    EXPECT_TRUE(s.ScheduleList.empty());
+    ASSERT_EQ(sink.sent.size(), 3u);
+    EXPECT_EQ(sink.sent[0][protocol::PayloadOffset], '0');
+    EXPECT_EQ(sink.sent[1][protocol::PayloadOffset], '0');
+    EXPECT_EQ(sink.sent[2][protocol::PayloadOffset + 1], '0');
 }
 
 TEST(CommandSender, QueriesArmTheirReplyAndTouchTheLinkState) {

@@ -61,6 +61,26 @@ TEST(EditValues, PortsRunFromOneTo65535) {
     EXPECT_FALSE(edit::IsPortNumber(70000));
 }
 
+TEST(EditValues, APortRangeTakesOneEditForASinglePortAndRefusesWhatTheRouterCannotTake) {
+    struct Case {
+        const char* start;
+        const char* end;
+        const char* text; // nullptr: refused
+    };
+    const Case cases[] = {
+        {"80", "", "80-80"}, {"", "81", "81-81"},          {"80", "90", "80-90"},  {" 80", "0", "80-80"},
+        {"8x", "9", "8-9"},  {"90", "80", nullptr},        {"", "", nullptr},      {"0", "0", nullptr},
+        {"-5", "", nullptr}, {"65535", "", "65535-65535"}, {"65536", "", nullptr}, {"1", "65536", nullptr},
+    };
+    for (const Case& c : cases) {
+        const auto range = edit::ReadPortRange(c.start, c.end);
+        if (c.text == nullptr)
+            EXPECT_FALSE(range) << c.start << "|" << c.end;
+        else
+            EXPECT_EQ(range ? range->Text() : "<refused>", c.text) << c.start << "|" << c.end;
+    }
+}
+
 TEST(EditValues, RouterTextTakesLatin1AndRefusesControlsAndWiderCharacters) {
     EXPECT_EQ(edit::RouterText("Home Net 1"), "Home Net 1");
     EXPECT_EQ(edit::RouterText("Caf\xC3\xA9"), "Caf\xE9"); // é as one byte
