@@ -177,8 +177,8 @@ protected:
 
 TEST(MainWindowTextTable, RowsFollowTheLayoutOfTheTable) {
     const auto& rows = MainWindowTextRows();
-    ASSERT_EQ(rows.size(), 231u);
-    EXPECT_EQ(MainWindowTextKeys().size(), 209u);
+    ASSERT_EQ(rows.size(), 233u);
+    EXPECT_EQ(MainWindowTextKeys().size(), 211u);
 
     std::map<MainTextTarget, int> kinds;
     std::set<std::pair<std::string_view, int>> targets;
@@ -211,12 +211,12 @@ TEST(MainWindowTextTable, RowsFollowTheLayoutOfTheTable) {
     EXPECT_EQ(row(17).key, "_TabSheetLANCpation");
     EXPECT_EQ(row(20).key, "_TabSheetRemoteAccessCpation");
     EXPECT_EQ(row(134).control, "BtnRemoreAccessRestore");
-    EXPECT_EQ(row(220).key, "_MenuItemAbout");
-    EXPECT_EQ(row(221).key, "_MenuItemExit");
+    EXPECT_EQ(row(221).key, "_MenuItemAbout");
+    EXPECT_EQ(row(222).key, "_MenuItemExit");
     // The two parts of slot 54 are read last-line first, after their labels' own rows.
-    EXPECT_EQ(row(215).key, "_LblInternetFail1Caption");
-    EXPECT_EQ(row(216).key, "_LblInternetFail0Caption");
-    EXPECT_EQ(row(216).target, MainTextTarget::JoinHead);
+    EXPECT_EQ(row(216).key, "_LblInternetFail1Caption");
+    EXPECT_EQ(row(217).key, "_LblInternetFail0Caption");
+    EXPECT_EQ(row(217).target, MainTextTarget::JoinHead);
 }
 
 TEST_F(MainWindowTexts, EveryRowFindsItsOwnControl) {
