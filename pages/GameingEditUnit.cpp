@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -92,19 +93,28 @@ TGamingEditFrm::TGamingEditFrm(QWidget* parent, PageServices& services)
     CBGameEditProtocol =
         page::DropDownList(Panel1, "CBGameEditProtocol", Scaled(QRect(167, 135, 110, 24)), {});
 
-    LblIncomingPort = label("LblIncomingPort", QStringLiteral("Incoming Port No:"), {10, 182, 148, 20});
-    Label15 = label("Label15", QStringLiteral("From"), {158, 182, 50, 20}, Qt::AlignCenter);
-    Label13 = label("Label13", QStringLiteral("To"), {276, 182, 40, 20}, Qt::AlignCenter);
-    EditGameEditIncomingPortStart = lineEdit("EditGameEditIncomingPortStart", {207, 176, 70, 24});
-    EditGameEditIncomingPortEnd = lineEdit("EditGameEditIncomingPortEnd", {315, 176, 70, 24}, 5);
-    EditGameEditIncomingPort = lineEdit("EditGameEditIncomingPort", {207, 176, 178, 24});
-
-    LblOutgoingPort = label("LblOutgoingPort", QStringLiteral("Outgoing Port No:"), {10, 222, 148, 20});
-    Label16 = label("Label16", QStringLiteral("From"), {158, 222, 50, 20}, Qt::AlignCenter);
-    Label14 = label("Label14", QStringLiteral("To"), {276, 222, 40, 20}, Qt::AlignCenter);
-    EditGameEditOutgoingPortStart = lineEdit("EditGameEditOutgoingPortStart", {207, 218, 70, 24});
-    EditGameEditOutgoingPortEnd = lineEdit("EditGameEditOutgoingPortEnd", {315, 218, 70, 24}, 5);
-    EditGameEditOutgoingPort = lineEdit("EditGameEditOutgoingPort", {207, 218, 178, 24});
+    // A port range row: caption, "From" start edit, "To" end edit, and the hidden joined range.
+    struct PortRowNames {
+        const char *caption, *from, *to, *start, *end, *joined;
+    };
+    const auto portRow = [&](const PortRowNames& n, const QString& caption, int top) {
+        return std::tuple{label(n.caption, caption, {10, top + 6, 148, 20}),
+                          label(n.from, QStringLiteral("From"), {158, top + 6, 50, 20}, Qt::AlignCenter),
+                          label(n.to, QStringLiteral("To"), {276, top + 6, 40, 20}, Qt::AlignCenter),
+                          lineEdit(n.start, {207, top, 70, 24}),
+                          lineEdit(n.end, {315, top, 70, 24}, 5),
+                          lineEdit(n.joined, {207, top, 178, 24})};
+    };
+    std::tie(LblIncomingPort, Label15, Label13, EditGameEditIncomingPortStart, EditGameEditIncomingPortEnd,
+             EditGameEditIncomingPort) =
+        portRow({"LblIncomingPort", "Label15", "Label13", "EditGameEditIncomingPortStart",
+                 "EditGameEditIncomingPortEnd", "EditGameEditIncomingPort"},
+                QStringLiteral("Incoming Port No:"), 176);
+    std::tie(LblOutgoingPort, Label16, Label14, EditGameEditOutgoingPortStart, EditGameEditOutgoingPortEnd,
+             EditGameEditOutgoingPort) =
+        portRow({"LblOutgoingPort", "Label16", "Label14", "EditGameEditOutgoingPortStart",
+                 "EditGameEditOutgoingPortEnd", "EditGameEditOutgoingPort"},
+                QStringLiteral("Outgoing Port No:"), 216);
     // The joined address and ranges: kept for the stored rule, never shown.
     page::SetVisible({EditGameEditIP, EditGameEditIncomingPort, EditGameEditOutgoingPort}, false);
 

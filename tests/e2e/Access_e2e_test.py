@@ -5,7 +5,6 @@ and the test router in "rt". One test LAN per case, cases side by side."""
 
 import os
 import sys
-import threading
 import time
 
 sys.dont_write_bytecode = True  # keep the source tree free of caches
@@ -135,29 +134,7 @@ CASES = [
 def test():
     if not os.access(RUNNER, os.X_OK):
         raise testlan.Skip(f"runner not built: {RUNNER!r}")
-    if os.geteuid() != 0:
-        raise testlan.Skip("network namespaces need root")
-    failures = []
-    lock = threading.Lock()
-
-    def run_case(name, check):
-        try:
-            with testlan.TestLan() as lan:
-                check(lan)
-            lan.assert_gone()
-            outcome = f"ok   {name}"
-        except Exception as e:  # noqa: BLE001 - every case reports, whatever went wrong
-            outcome = f"FAIL {name}: {e}"
-            failures.append(name)
-        with lock:
-            print(outcome, flush=True)
-
-    threads = [threading.Thread(target=run_case, args=case) for case in CASES]
-    for thread in threads:
-        thread.start()
-    for thread in threads:
-        thread.join()
-    assert not failures, f"failed cases: {failures}"
+    testlan.run_cases(CASES)
 
 
 if __name__ == "__main__":

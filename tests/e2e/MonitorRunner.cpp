@@ -12,6 +12,7 @@
 #include "monitor/DiagnosticsPage.h"
 #include "monitor/FailurePanels.h"
 #include "monitor/RouterConnection.h"
+#include "support/RunnerTray.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -26,18 +27,6 @@
 #include <vector>
 
 namespace {
-
-// A notification area that is always there; the runner reads the image from the monitor.
-class RunnerTray final : public Tray {
-public:
-    void Show(const QIcon&, const QString&) override { shown_ = true; }
-    void Remove() override { shown_ = false; }
-    bool Shown() const override { return shown_; }
-    bool Available() const override { return true; }
-
-private:
-    bool shown_ = false;
-};
 
 std::string PanelShown(const TMainFrm& frm) {
     if (!frm.PanelInternetFail->isHidden())

@@ -289,29 +289,7 @@ CASES = [
 def test():
     if not os.access(RUNNER, os.X_OK):
         raise testlan.Skip(f"runner not built: {RUNNER!r}")
-    failures = []
-    lock = threading.Lock()
-
-    def run_case(name, check):
-        try:
-            with testlan.TestLan() as lan:
-                check(lan)
-            lan.assert_gone()
-            outcome = f"ok   {name}"
-        except Exception as e:  # noqa: BLE001 - every case reports, whatever went wrong
-            outcome = f"FAIL {name}: {e}"
-            failures.append(name)
-        with lock:
-            print(outcome, flush=True)
-
-    if os.geteuid() != 0:
-        raise testlan.Skip("network namespaces need root")
-    threads = [threading.Thread(target=run_case, args=case) for case in CASES]
-    for thread in threads:
-        thread.start()
-    for thread in threads:
-        thread.join()
-    assert not failures, f"failed cases: {failures}"
+    testlan.run_cases(CASES)
 
 
 if __name__ == "__main__":

@@ -25,6 +25,7 @@
 #include "app/WaitUnit.h"
 #include "monitor/ConnectionMonitor.h"
 #include "monitor/RouterConnection.h"
+#include "support/RunnerTray.h"
 #include "platform/Dialogs.h"
 
 #include <QAbstractButton>
@@ -46,17 +47,6 @@
 #include <unistd.h>
 
 namespace {
-
-class RunnerTray final : public Tray {
-public:
-    void Show(const QIcon&, const QString&) override { shown_ = true; }
-    void Remove() override { shown_ = false; }
-    bool Shown() const override { return shown_; }
-    bool Available() const override { return true; }
-
-private:
-    bool shown_ = false;
-};
 
 void Event(const QStringList& fields) {
     std::printf("%s\n", fields.join(QLatin1Char('\t')).toUtf8().constData());

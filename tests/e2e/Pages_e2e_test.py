@@ -1,12 +1,11 @@
 #!/usr/bin/python3
-"""Changing the router from the Wireless Settings and Remote Access pages, end to end: the whole
+"""Changing the router from the Wireless Settings, Remote Access and Gaming pages, end to end: the whole
 program in "pc" driven like a user (argv[1] is tests/e2e/PageRunner), the test router in "rt".
 One test LAN per case, cases side by side."""
 
 import os
 import subprocess
 import sys
-import threading
 import time
 
 sys.dont_write_bytecode = True  # keep the source tree free of caches
@@ -143,6 +142,59 @@ def router_lost_during_confirmation(lan):
         assert program.get("EditSSID") == ""
 
 
+def add_port_forwarding_rule(program, description, octets, port):
+    """Adds a rule through the Gaming page's Add and the port forwarding editor."""
+    program.do("click BtnGamingNew")
+    program.wait_event("modal", "GamingEditFrm")
+    program.do(f"set EditGameEditDescription {description}",
+               *(f"set EditGamingIP{i} {octet}" for i, octet in enumerate(octets.split("."))),
+               "choose CBGameEditProtocol 0", f"set EditGameEditIncomingPortStart {port}",
+               f"set EditGameEditOutgoingPortStart {port}", "choose CBGamingActive 0", "click BtnGameEditApply")
+    program.wait_event("closed", "GamingEditFrm")
+
+
+def gaming(lan):
+    """A rule added for the laptop, the laptop's other rule deleted, DMZ 20: the laptop stays reserved."""
+    lan.start_router(state={
+        "port_forwarding": {"PortForwarding": ["Web:1:80-80:192.0.2.10:80-80:TCP",
+                                               "Game:0:27015-27030:192.0.2.11:27015-27030:Both"],
+                            "DMZ": True, "DMZAddr": "12"},
+        "clients": {"ClientList": [{"HostName": "laptop", "MAC": "00:16:3E:00:00:01", "IP": "192.0.2.10", "Media": 1},
+                                   {"HostName": "tablet", "MAC": "00:16:3E:00:00:02", "IP": "192.0.2.11", "Media": 2}],
+                    "ReservedMACs": ["00:16:3E:00:00:01"], "ReservedIPs": ["192.0.2.10"]}})
+    with pagerunner.PageRunner(lan, RUNNER) as program:
+        assert program.wait_checked() == "none"
+        program.do("page 3")
+        mark = log_length(lan)
+        add_port_forwarding_rule(program, "Laptop2", "192.0.2.10", "8080")
+        program.answer("ok")
+        program.do("select LVGaming 0", "click BtnGamingDelete")  # "Web", also for the laptop
+        program.wait_event("box")
+        program.do("tick CBDMZEnable 1", "set EditDMZAddr 20")
+        apply_and_wait(program, "BtnGamingApply")
+        sent = sets(lan, mark)
+        assert [e.code for e in sent] == [wire.SET_PORT_FORWARDING, wire.SET_RESERVED_ADDRESSES, wire.COMMIT], sent
+        state = lan.state()
+        assert state["port_forwarding"]["PortForwarding"] == [
+            "Game:0:27015-27030:192.0.2.11:27015-27030:Both", "Laptop2:1:8080-8080:192.0.2.10:8080-8080:TCP"], state
+        assert (state["port_forwarding"]["DMZ"], state["port_forwarding"]["DMZAddr"]) == (True, "20"), state
+        assert "192.0.2.10" in state["clients"]["ReservedIPs"], state["clients"]
+
+        mark = log_length(lan)
+        program.answer("ok")
+        program.do("click BtnGamingDeleteAll")
+        program.wait_event("box")
+        apply_and_wait(program, "BtnGamingApply")
+        sent = sets(lan, mark)
+        assert [e.code for e in sent] == [wire.SET_PORT_FORWARDING, wire.SET_RESERVED_ADDRESSES, wire.COMMIT], sent
+        assert sent[0].payload[:1] == b"0", sent[0]
+        # A rule added but not applied goes when a new check run lists what the router holds: none.
+        add_port_forwarding_rule(program, "NotApplied", "192.0.2.11", "9000")
+        assert program.get("LVGaming") != ""
+        program.do("click BtnStartDiagnostics")
+        wait_for_value(program, "LVGaming", "")
+
+
 def not_administrator(lan):
     lan.start_router("--admin-other", "192.0.2.250")
     with pagerunner.PageRunner(lan, RUNNER) as program:
@@ -160,6 +212,7 @@ CASES = [
     ("a send that fails", send_fails),
     ("router lost while the confirmation is open", router_lost_during_confirmation),
     ("not the administrator", not_administrator),
+    ("gaming rules, DMZ and reservations", gaming),
 ]
 
 
@@ -168,27 +221,7 @@ def test():
         raise testlan.Skip(f"runner not built: {RUNNER!r}")
     if os.geteuid() != 0:
         raise testlan.Skip("network namespaces need root")
-    failures = []
-    lock = threading.Lock()
-
-    def run_case(name, check):
-        try:
-            with testlan.TestLan() as lan:
-                check(lan)
-            lan.assert_gone()
-            outcome = f"ok   {name}"
-        except Exception as e:  # noqa: BLE001 - every case reports, whatever went wrong
-            outcome = f"FAIL {name}: {e}"
-            failures.append(name)
-        with lock:
-            print(outcome, flush=True)
-
-    threads = [threading.Thread(target=run_case, args=case) for case in CASES]
-    for thread in threads:
-        thread.start()
-    for thread in threads:
-        thread.join()
-    assert not failures, f"failed cases: {failures}"
+    testlan.run_cases(CASES)
 
 
 if __name__ == "__main__":

@@ -90,17 +90,9 @@ class PageRunner:
     def do(self, *commands):
         """Sends each command and waits for its "ok"; a refused command fails the test."""
         for command in commands:
-            self.process.stdin.write(command + "\n")
-            self.process.stdin.flush()
-            deadline = time.monotonic() + 30
-            while True:
-                fields = self._next(deadline)
-                if fields is None:
-                    raise AssertionError(f"no answer to {command!r}")
-                if len(fields) == 2 and fields[1] == command and fields[0] != "ok":
-                    raise AssertionError(f"{command!r}: {fields[0]}")
-                if fields == ["ok", command]:
-                    break
+            answer = self.try_do(command)
+            if answer != "ok":
+                raise AssertionError(f"{command!r}: {answer}")
 
     def try_do(self, command):
         """Sends one command; returns the program's answer ("ok" or "error ...")."""

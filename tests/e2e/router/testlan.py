@@ -21,6 +21,7 @@ import shutil
 import signal
 import subprocess
 import sys
+import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -277,6 +278,34 @@ def stop_process(process):
             process.kill()
             process.wait()
     return None
+
+
+def run_cases(cases):
+    """Runs each (name, check) case with a test LAN of its own, all side by side; check(lan) fails by
+    raising. Every case reports; the call fails when any did."""
+    if os.geteuid() != 0:
+        raise Skip("network namespaces need root")
+    failures = []
+    lock = threading.Lock()
+
+    def run_case(name, check):
+        try:
+            with TestLan() as lan:
+                check(lan)
+            lan.assert_gone()
+            outcome = f"ok   {name}"
+        except Exception as e:  # noqa: BLE001 - every case reports, whatever went wrong
+            outcome = f"FAIL {name}: {e}"
+            failures.append(name)
+        with lock:
+            print(outcome, flush=True)
+
+    threads = [threading.Thread(target=run_case, args=case) for case in cases]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    assert not failures, f"failed cases: {failures}"
 
 
 def run(test):
