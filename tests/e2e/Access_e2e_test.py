@@ -88,6 +88,9 @@ def parental_rule(lan):
         assert rows.count("|192.0.2.") == 4, rows
         assert rows.endswith(";Untitled|192.0.2.77|Denied|10:00PM-6:00AM|Denied|blocked.example"), rows
         assert "|192.0.2.12|Allowed|9:00PM-6:00AM|Denied|news.example;video.example;" in rows, rows
+        # Restore takes each rule's URL list as the router sent it.
+        program.do("click BtnParentalControlSettingsRestore")
+        assert program.get("ListViewAccessList") == rows
 
 
 def mac_rules(lan):
