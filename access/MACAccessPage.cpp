@@ -1,9 +1,12 @@
 #include "access/MACAccessPage.h"
 
+#include "access/AccessRows.h"
+#include "app/ChangeSequence.h"
 #include "app/PageServices.h"
-
+#include "link/ListCodecs.h"
 #include "pages/DisplayText.h"
 #include "pages/PageControls.h"
+#include "pages/RuleListController.h"
 #include "pages/RuleListView.h"
 #include "text/MessageCatalogue.h"
 
@@ -13,13 +16,10 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-#include <algorithm>
-
 namespace {
 
 constexpr int TypeGrant = 0;
 constexpr int TypeDeny = 1;
-constexpr std::size_t MACTextLength = 17;
 
 QString OperatingTypeWord(std::uint8_t mode) {
     switch (mode) {
@@ -66,7 +66,59 @@ TMACAccessPage::TMACAccessPage(QWidget* sheet, PageServices& services)
                      false);
 
     connect(CBEnableMACControl, &QCheckBox::toggled, this, [this] { CBEnableMACControlClick(); });
-    connect(LVMACAccess, &QTreeWidget::itemSelectionChanged, this, [this] { LVMACAccessClick(); });
+    rules_ = new RuleListController(
+        {LVMACAccess, BtnMACAccessRuleAdd, BtnMACAccessRuleEdit, BtnMACAccessRuleDelete,
+         BtnMACAccessDeleteAll, BtnMACAccessRuleApply, BtnMACAccessRuleRestore},
+        services,
+        {AccessTo<MACAccessRule>(model_.macAccess), &MessageCatalogue::MACAccessControlFrmAddCaption,
+         &MessageCatalogue::MACAccessControlFrmEditCaption, [this] { Restore(); },
+         [this] { return ApplyChange(); },
+         // Cancelling Delete All shows the rules again with the buttons refreshed.
+         [this] {
+             CBEnableMACControl->setChecked(true);
+             CBEnableMACControlClick();
+         }});
+}
+
+void TMACAccessPage::SetEditor(RuleEditor* editor) {
+    rules_->SetEditor(editor);
+}
+
+void TMACAccessPage::BtnMACAccessRuleAddClick() {
+    rules_->AddClick();
+}
+
+void TMACAccessPage::BtnMACAccessRuleEditClick() {
+    rules_->EditClick();
+}
+
+void TMACAccessPage::BtnMACAccessRuleDeleteClick() {
+    rules_->DeleteClick();
+}
+
+void TMACAccessPage::BtnMACAccessDeleteAllClick() {
+    rules_->DeleteAllClick();
+}
+
+void TMACAccessPage::BtnMACAccessRuleRestoreClick() {
+    rules_->RestoreClick();
+}
+
+void TMACAccessPage::BtnMACAccessRuleApplyClick() {
+    rules_->ApplyClick();
+}
+
+std::optional<RouterChange> TMACAccessPage::ApplyChange() {
+    const MACAccessPageValues values{CBEnableMACControl->isChecked(), CBMACRuleType1->currentIndex()};
+    RouterChange change;
+    change.confirmation = texts_.MSGMACAccessRuleApplyConfirm;
+    change.commands = {[values](CommandSender& sender) { return sender.SendRouterCommand(values); }};
+    return change;
+}
+
+void TMACAccessPage::Restore() {
+    ParseMACAccessRules(model_.settings.MACList.view(), model_.macAccess);
+    ShowMACAccess();
 }
 
 void TMACAccessPage::SetMACControlsVisible(bool visible) {
@@ -86,9 +138,7 @@ void TMACAccessPage::CBEnableMACControlClick() {
 }
 
 void TMACAccessPage::LVMACAccessClick() {
-    rulelist::SetRowButtons(IsAdministratorHost(model_), LVMACAccess->topLevelItemCount() > 0,
-                            rulelist::SelectedRow(LVMACAccess) >= 0, BtnMACAccessDeleteAll,
-                            BtnMACAccessRuleEdit, BtnMACAccessRuleDelete);
+    rules_->ListClick();
 }
 
 void TMACAccessPage::ShowMACAccess() {
@@ -102,27 +152,16 @@ void TMACAccessPage::ShowMACAccess() {
         CBMACRuleType1->setCurrentIndex(mode == MACGrantOn ? TypeGrant : TypeDeny);
     }
 
-    const auto clientCount =
-        static_cast<std::size_t>(std::clamp<int>(model_.link.ClientCount, 0, TableSlotCount));
     const QString typeWord = OperatingTypeWord(mode);
     rulelist::ListRules(LVMACAccess, model_.macAccess, [&](MACAccessRule& rule) {
-        QString caption = texts_.MSGUntitled;
-        for (std::size_t j = 0; j < clientCount; ++j) {
-            const auto& client = model_.clients[j];
-            // All 17 characters of the MAC text, case and all.
-            if (client.MAC.view().substr(0, MACTextLength) == rule.MAC.view().substr(0, MACTextLength)) {
-                caption = display::FromRouterText(client.HostName);
-                rule.HostName = client.HostName.view();
-            }
-        }
-        return QStringList{caption, display::FromRouterText(rule.MAC), typeWord};
+        return QStringList{accessrows::MACHostName(rule, model_, texts_.MSGUntitled),
+                           display::FromRouterText(rule.MAC), typeWord};
     });
 
     if (CBEnableMACControl->isChecked()) {
         SetMACControlsVisible(true);
         rulelist::ClearSelection(LVMACAccess);
-        rulelist::SetRowButtons(IsAdministratorHost(model_), LVMACAccess->topLevelItemCount() > 0, false,
-                                BtnMACAccessDeleteAll, BtnMACAccessRuleEdit, BtnMACAccessRuleDelete);
+        LVMACAccessClick();
     } else {
         SetMACControlsVisible(false);
     }

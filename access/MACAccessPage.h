@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include <optional>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -9,6 +11,9 @@ class QPushButton;
 class QTreeWidget;
 class QWidget;
 class PageServices;
+class RuleEditor;
+class RuleListController;
+struct RouterChange;
 struct RouterModel;
 struct MessageCatalogue;
 
@@ -22,8 +27,17 @@ public:
     // Empties the MAC half of the model and the page (the access control clearing does both halves).
     void ClearMACAccess();
 
+    // The MAC access rule editor (TMACAccessControlFrm), created with the other dialogs.
+    void SetEditor(RuleEditor* editor);
+
     void CBEnableMACControlClick();
     void LVMACAccessClick();
+    void BtnMACAccessRuleAddClick();
+    void BtnMACAccessRuleEditClick();
+    void BtnMACAccessRuleDeleteClick();
+    void BtnMACAccessDeleteAllClick();
+    void BtnMACAccessRuleRestoreClick();
+    void BtnMACAccessRuleApplyClick();
 
     QCheckBox* CBEnableMACControl;
     QLabel* LabelMACControl;
@@ -39,8 +53,12 @@ public:
 
 private:
     void SetMACControlsVisible(bool visible);
+    // The switch, the type and the rules (26).
+    std::optional<RouterChange> ApplyChange();
+    void Restore();
 
     PageServices& services_;
     RouterModel& model_;
     const MessageCatalogue& texts_;
+    RuleListController* rules_;
 };

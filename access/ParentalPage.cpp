@@ -1,9 +1,13 @@
 #include "access/ParentalPage.h"
 
+#include "access/AccessRows.h"
+#include "app/ChangeSequence.h"
 #include "app/PageServices.h"
-
+#include "link/ListCodecs.h"
+#include "link/Reservations.h"
 #include "pages/DisplayText.h"
 #include "pages/PageControls.h"
+#include "pages/RuleListController.h"
 #include "pages/RuleListView.h"
 #include "text/MessageCatalogue.h"
 
@@ -11,8 +15,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
-
-#include <algorithm>
 
 namespace {
 
@@ -53,8 +55,67 @@ TParentalPage::TParentalPage(QWidget* sheet, PageServices& services)
                      false);
 
     connect(CBParentalControl, &QCheckBox::toggled, this, [this] { CBParentalControlClick(); });
-    connect(ListViewAccessList, &QTreeWidget::itemSelectionChanged, this,
-            [this] { ListViewAccessListClick(); });
+    rules_ = new RuleListController(
+        {ListViewAccessList, BtnParentalControlSettingsAdd, BtnParentalControlSettingsEdit,
+         BtnParentalControlDelete, BtnParentalControlDeleteAll, BtnParentalControlSettingsApply,
+         BtnParentalControlSettingsRestore},
+        services,
+        {AccessTo<ParentalRule>(model_.parental,
+                                [this](const ParentalRule& deleted) { ReleaseAddress(deleted.IP, model_); }),
+         &MessageCatalogue::ParentalControlFrmAddCaption, &MessageCatalogue::ParentalControlFrmEditCaption,
+         [this] { Restore(); }, [this] { return ApplyChange(); },
+         // Cancelling Delete All shows the rules again (the box's handler runs when it changes).
+         [this] { CBParentalControl->setChecked(true); }});
+}
+
+void TParentalPage::SetEditor(RuleEditor* editor) {
+    rules_->SetEditor(editor);
+}
+
+void TParentalPage::BtnParentalControlSettingsAddClick() {
+    rules_->AddClick();
+}
+
+void TParentalPage::BtnParentalControlSettingsEditClick() {
+    rules_->EditClick();
+}
+
+void TParentalPage::BtnParentalControlDeleteClick() {
+    rules_->DeleteClick();
+}
+
+void TParentalPage::BtnParentalControlDeleteAllClick() {
+    rules_->DeleteAllClick();
+}
+
+void TParentalPage::BtnParentalControlSettingsRestoreClick() {
+    rules_->RestoreClick();
+}
+
+void TParentalPage::BtnParentalControlSettingsApplyClick() {
+    rules_->ApplyClick();
+}
+
+std::optional<RouterChange> TParentalPage::ApplyChange() {
+    const ParentalPageValues values{CBParentalControl->isChecked()};
+    RouterChange change;
+    change.confirmation = texts_.MSGParentalControlSettingsApplyConfirm;
+    change.commands = {
+        [values](CommandSender& sender) { return sender.SendRouterCommand(values); },
+        [](CommandSender& sender) { return sender.SendRouterCommand(CmdSetParentalURLs); },
+        SendReservedAddresses,
+    };
+    return change;
+}
+
+void TParentalPage::Restore() {
+    const auto& s = model_.settings;
+    ParseParentalRules(s.ScheduleList.view(), model_.parental);
+    // Each rule takes back the URL list that went with it, not what its slot holds now.
+    for (std::size_t slot = 0; slot < model_.parental.size(); ++slot)
+        model_.parental[slot].URL = IsInUse(model_.parental[slot]) ? s.ScheduleURLs[slot] : ListText{};
+    ParseReservedAddressLists(s.dhcp_user_mac.view(), s.dhcp_user_ip.view(), model_.reserved);
+    ShowParentalControl();
 }
 
 void TParentalPage::SetParentalControlsVisible(bool visible) {
@@ -75,27 +136,15 @@ void TParentalPage::CBParentalControlClick() {
 }
 
 void TParentalPage::ListViewAccessListClick() {
-    rulelist::SetRowButtons(IsAdministratorHost(model_), ListViewAccessList->topLevelItemCount() > 0,
-                            rulelist::SelectedRow(ListViewAccessList) >= 0, BtnParentalControlDeleteAll,
-                            BtnParentalControlSettingsEdit, BtnParentalControlDelete);
+    rules_->ListClick();
 }
 
 void TParentalPage::ShowParentalControl() {
     rulelist::RemoveAllRows(ListViewAccessList);
     CBParentalControl->setChecked(model_.settings.ParentalControl == CharOn);
 
-    const auto clientCount =
-        static_cast<std::size_t>(std::clamp<int>(model_.link.ClientCount, 0, TableSlotCount));
     rulelist::ListRules(ListViewAccessList, model_.parental, [&](ParentalRule& rule) {
-        QString caption = texts_.MSGUntitled;
-        for (std::size_t j = 0; j < clientCount; ++j) {
-            const auto& client = model_.clients[j];
-            if (client.IP == rule.IP) {
-                caption = display::FromRouterText(client.HostName);
-                rule.HostName = client.HostName.view();
-            }
-        }
-        return QStringList{caption,
+        return QStringList{accessrows::ParentalHostName(rule, model_, texts_.MSGUntitled),
                            display::DottedAddress(rule.IP),
                            rule.InternetAccess == Denied ? texts_.MSGDenied : texts_.MSGAllowed,
                            display::ParentalIntervalText(rule, texts_.MSGPermanent),
@@ -106,9 +155,7 @@ void TParentalPage::ShowParentalControl() {
     if (CBParentalControl->isChecked()) {
         SetParentalControlsVisible(true);
         rulelist::ClearSelection(ListViewAccessList);
-        rulelist::SetRowButtons(IsAdministratorHost(model_), ListViewAccessList->topLevelItemCount() > 0,
-                                false, BtnParentalControlDeleteAll, BtnParentalControlSettingsEdit,
-                                BtnParentalControlDelete);
+        ListViewAccessListClick();
     } else {
         SetParentalControlsVisible(false);
     }

@@ -2,12 +2,17 @@
 
 #include <QObject>
 
+#include <optional>
+
 class QCheckBox;
 class QLabel;
 class QPushButton;
 class QTreeWidget;
 class QWidget;
 class PageServices;
+class RuleEditor;
+class RuleListController;
+struct RouterChange;
 struct RouterModel;
 struct MessageCatalogue;
 
@@ -21,8 +26,17 @@ public:
     // Empties the parental half of the model and the page (the access control clearing does both halves).
     void ClearParentalControl();
 
+    // The parental control rule editor (TParentalControlFrm), created with the other dialogs.
+    void SetEditor(RuleEditor* editor);
+
     void CBParentalControlClick();
     void ListViewAccessListClick();
+    void BtnParentalControlSettingsAddClick();
+    void BtnParentalControlSettingsEditClick();
+    void BtnParentalControlDeleteClick();
+    void BtnParentalControlDeleteAllClick();
+    void BtnParentalControlSettingsRestoreClick();
+    void BtnParentalControlSettingsApplyClick();
 
     QCheckBox* CBParentalControl;
     QLabel* LabelParentalControl;
@@ -36,8 +50,12 @@ public:
 
 private:
     void SetParentalControlsVisible(bool visible);
+    // The rules (28), their URL lists (128) and the reservations (42).
+    std::optional<RouterChange> ApplyChange();
+    void Restore();
 
     PageServices& services_;
     RouterModel& model_;
     const MessageCatalogue& texts_;
+    RuleListController* rules_;
 };

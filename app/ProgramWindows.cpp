@@ -1,5 +1,9 @@
 #include "app/ProgramWindows.h"
 
+#include "access/MACAccessControlUnit.h"
+#include "access/MACAccessPage.h"
+#include "access/ParentalControlUnit.h"
+#include "access/ParentalPage.h"
 #include "admin/AdministrationPage.h"
 #include "admin/AuthorizationUnit.h"
 #include "admin/ConfigHistoryUnit.h"
@@ -40,12 +44,16 @@ ProgramWindows::~ProgramWindows() {
     waitFrm_.reset();
     if (mainFrm_.Pages) {
         mainFrm_.Pages->Gaming().SetEditor(nullptr);
+        mainFrm_.Pages->MACAccess().SetEditor(nullptr);
+        mainFrm_.Pages->Parental().SetEditor(nullptr);
     }
     gamingEditFrm_.reset();
     authorizationFrm_.reset();
     passwdFrm_.reset();
     checkFirmwareFrm_.reset();
     configHistoryFrm_.reset();
+    macAccessControlFrm_.reset();
+    parentalControlFrm_.reset();
     connection_.reset();
 }
 
@@ -59,6 +67,11 @@ TMainFrm::StartResult ProgramWindows::Start() {
 
     // Dialogs, in this order: ParentalControlFrm, MACAccessControlFrm, PasswdFrm, ConfigHistoryFrm,
     // CheckFirmwareFrm, GamingEditFrm, AuthorizationFrm, then WaitFrm, then UpgradeFirmwareOngoingFrm.
+    parentalControlFrm_ = std::make_unique<TParentalControlFrm>(&mainFrm_, *mainFrm_.Services);
+    mainFrm_.Pages->Parental().SetEditor(parentalControlFrm_.get());
+    macAccessControlFrm_ =
+        std::make_unique<TMACAccessControlFrm>(&mainFrm_, *mainFrm_.Services, mainFrm_.Pages->MACAccess());
+    mainFrm_.Pages->MACAccess().SetEditor(macAccessControlFrm_.get());
     passwdFrm_ = std::make_unique<TPasswdFrm>(*mainFrm_.Services, &mainFrm_);
     mainFrm_.Pages->Administration().PasswdFrm = passwdFrm_.get();
     configHistoryFrm_ = std::make_unique<TConfigHistoryFrm>(mainFrm_, *mainFrm_.Services);

@@ -13,6 +13,8 @@ class TPasswdFrm;
 class TCheckFirmwareFrm;
 class TUpgradeFirmwareOngoingFrm;
 class TConfigHistoryFrm;
+class TMACAccessControlFrm;
+class TParentalControlFrm;
 class TWaitFrm;
 
 // Every window of the program, created once in a fixed order and living until the program ends:
@@ -30,6 +32,8 @@ public:
 
     TMainFrm& MainFrm() { return mainFrm_; }
     RouterConnection& Connection() { return *connection_; }
+    TParentalControlFrm& ParentalControlFrm() { return *parentalControlFrm_; }
+    TMACAccessControlFrm& MACAccessControlFrm() { return *macAccessControlFrm_; }
     TGamingEditFrm& GamingEditFrm() { return *gamingEditFrm_; }
     TPasswdFrm& PasswdFrm() { return *passwdFrm_; }
     TAuthorizationFrm& AuthorizationFrm() { return *authorizationFrm_; }
@@ -45,6 +49,8 @@ private:
 
     TMainFrm mainFrm_;
     std::unique_ptr<RouterConnection> connection_;
+    std::unique_ptr<TParentalControlFrm> parentalControlFrm_;
+    std::unique_ptr<TMACAccessControlFrm> macAccessControlFrm_;
     std::unique_ptr<TGamingEditFrm> gamingEditFrm_;
     std::unique_ptr<TPasswdFrm> passwdFrm_;
     std::unique_ptr<TAuthorizationFrm> authorizationFrm_;

@@ -191,12 +191,15 @@ void WriteSetWireless(RouterSettingsImage& s, Encoding& e) {
     }
 }
 
-void WriteParentalURLs(const RouterModel& model, Encoding& e) {
+void WriteParentalURLs(RouterModel& model, Encoding& e) {
     const auto slots = SlotsInRowOrder(model.parental);
     e.byte(static_cast<std::uint8_t>(slots.size()));
-    for (const std::size_t slot : slots) {
-        const ListText& url = model.parental[slot].URL;
+    auto& kept = model.settings.ScheduleURLs;
+    kept.fill(ListText{});
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        const ListText& url = model.parental[slots[i]].URL;
         e.countedString(url.empty() ? NoURLs : url.view(), CommandError::URLTooLong);
+        kept[i] = url;
     }
 }
 

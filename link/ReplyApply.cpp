@@ -149,9 +149,12 @@ Aftermath Apply(const ParentalControlReplyFields& f, RouterModel& model, ReplyEf
 }
 
 Aftermath Apply(const ParentalURLsReplyFields& f, RouterModel& model, ReplyEffects&) {
-    for (std::size_t i = 0; i < f.urls.size() && i < model.parental.size(); ++i)
+    auto& kept = model.settings.ScheduleURLs;
+    for (std::size_t i = 0; i < f.urls.size() && i < model.parental.size(); ++i) {
         if (f.urls[i])
             model.parental[i].URL = *f.urls[i];
+        kept[i] = model.parental[i].URL; // what the rule shows after the reply
+    }
     return Shown;
 }
 

@@ -69,3 +69,8 @@ void ReserveForRulesInUse(RouterModel& model) {
         if (IsInUse(rule))
             ReserveAddress(rule.IP, model.clients, model.reserved);
 }
+
+SendStatus SendReservedAddresses(CommandSender& sender) {
+    ReserveForRulesInUse(sender.Model());
+    return sender.SendRouterCommand(CmdSetReservedAddresses);
+}

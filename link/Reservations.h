@@ -5,6 +5,7 @@
 // address the rule points at. Addresses are compared as numbers ("192.168.002.7" is 192.168.2.7)
 // and written as plain dotted text.
 
+#include "link/CommandSender.h"
 #include "link/SettingsModel.h"
 
 // Reserves host for the client the router lists at that address (all 20 client records are
@@ -20,6 +21,10 @@ void ReleaseAddress(const AddressNumbers& host, RouterModel& model);
 // Reserves again for every rule in use of both tables. Idempotent: a refresh that re-read the
 // router's reservation lists gets back the reservations of rules not yet applied.
 void ReserveForRulesInUse(RouterModel& model);
+
+// Reserves again for every rule in use, then sends the reservation lists (CmdSetReservedAddresses):
+// a refresh may have re-read the router's lists since the rules were edited.
+SendStatus SendReservedAddresses(CommandSender& sender);
 
 // The address a port forwarding rule targets.
 AddressNumbers TargetOf(const PortForwardingRule& rule);

@@ -109,6 +109,9 @@ struct RouterSettingsImage {
     ListText PortForwarding;
     char ParentalControl = 0; // CharOn / CharOff
     ListText ScheduleList;
+    // The URL list of each rule of ScheduleList, in its order, as last received, loaded or sent:
+    // the schedule list carries no URLs, so Restore takes them from here.
+    std::array<ListText, TableSlotCount> ScheduleURLs;
     ListText dhcp_user_ip;
     ListText dhcp_user_mac;
     NetworkAddress AdminIP = 0;

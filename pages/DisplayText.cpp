@@ -60,11 +60,18 @@ QString PortRangeText(std::string_view range) {
 }
 
 QString ParentalIntervalText(const ParentalRule& rule, const QString& permanent) {
-    const bool sameTime = rule.StartHour == rule.EndHour && rule.StartMinute == rule.EndMinute &&
-                          rule.StartPeriod.view().substr(0, 2) == rule.EndPeriod.view().substr(0, 2);
-    if (sameTime) {
+    if (IsPermanentInterval(rule)) {
         return permanent;
     }
+    return ParentalTimesText(rule);
+}
+
+bool IsPermanentInterval(const ParentalRule& rule) {
+    return rule.StartHour == rule.EndHour && rule.StartMinute == rule.EndMinute &&
+           rule.StartPeriod.view().substr(0, 2) == rule.EndPeriod.view().substr(0, 2);
+}
+
+QString ParentalTimesText(const ParentalRule& rule) {
     return TimeText(rule.StartHour, rule.StartMinute, rule.StartPeriod.view()) + QLatin1Char('-') +
            TimeText(rule.EndHour, rule.EndMinute, rule.EndPeriod.view());
 }

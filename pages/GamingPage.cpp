@@ -135,11 +135,7 @@ std::optional<RouterChange> TGamingPage::ApplyChange() {
     change.confirmation = texts.MSGGamingApplyConfirm;
     change.commands = {
         [values](CommandSender& sender) { return sender.SendRouterCommand(values); },
-        [](CommandSender& sender) {
-            // A refresh may have re-read the router's reservations since the rules were edited.
-            ReserveForRulesInUse(sender.Model());
-            return sender.SendRouterCommand(CmdSetReservedAddresses);
-        },
+        SendReservedAddresses,
     };
     // On a failed send the page keeps what the user edited, which the model holds again.
     return change;

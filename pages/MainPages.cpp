@@ -63,6 +63,8 @@ void MainPages::ShowSettingsSection(int code) {
 
 void MainPages::RefreshRuleButtons() {
     gaming_->LVGamingClick();
+    parental_->ListViewAccessListClick();
+    macAccess_->LVMACAccessClick();
 }
 
 void MainPages::ClearRouterStatus() {

@@ -66,8 +66,11 @@ void RuleListController::DeleteClick() {
 }
 
 void RuleListController::DeleteAllClick() {
-    if (!ConfirmChange(services_, services_.Texts().MSGDeleteAllConfirm))
+    if (!ConfirmChange(services_, services_.Texts().MSGDeleteAllConfirm)) {
+        if (page_.deleteAllCancelled)
+            page_.deleteAllCancelled();
         return;
+    }
     const auto inUse = static_cast<int>(page_.table.countInUse());
     page_.table.deleteAll();
     rulelist::RemoveLastRows(controls_.list, inUse);

@@ -34,8 +34,14 @@ RuleTableAccess AccessTo(RuleTable<Rule>& table, std::function<void(const Rule&)
         [&table] { return CountInUse(table); },
         [&table](int row) { return SlotOfRow(table, row).has_value(); },
         [&table, released](int row) {
-            if (const auto slot = DeleteRow(table, row); slot && released)
-                released(table[*slot]);
+            // The rule as it was: freeing may clear what released needs (a parental rule's address).
+            const auto slot = SlotOfRow(table, row);
+            if (!slot)
+                return;
+            const Rule rule = table[*slot];
+            DeleteRow(table, row);
+            if (released)
+                released(rule);
         },
         [&table] { FreeAllSlots(table); },
     };
@@ -64,6 +70,8 @@ public:
         std::function<void()> restore;
         // The change Apply runs; none when the page's own checks refused.
         std::function<std::optional<RouterChange>()> change;
+        // Runs when the user cancels Delete All; the rules stay.
+        std::function<void()> deleteAllCancelled = {};
     };
 
     RuleListController(const Controls& controls, PageServices& services, Page page);

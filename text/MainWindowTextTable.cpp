@@ -282,6 +282,7 @@ std::vector<MainTextRow> BuildRows() {
         Message(&M::ErrInvalidOutgoingPortNo),
         Message(&M::ErrInvalidState),
         Message(&M::ErrListTooLong),
+        Message(&M::ErrInvalidURL),
         Message(&M::MSGAllowed),
         Message(&M::MSGDenied),
         Message(&M::MSGNone),

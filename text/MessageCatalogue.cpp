@@ -78,6 +78,7 @@ const std::array<MessageCatalogue::Slot, MessageCatalogue::kSlotCount>& MessageC
         MW_MESSAGE_SLOT(ErrConfigSaveFail),
         MW_MESSAGE_SLOT(ErrConfigLoadFail),
         MW_MESSAGE_SLOT(ErrListTooLong),
+        MW_MESSAGE_SLOT(ErrInvalidURL),
     }};
     return all;
 }

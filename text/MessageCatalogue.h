@@ -11,7 +11,7 @@
 // after its catalogue key without the leading underscore. The main window's text pass reads them
 // once when the window is built; nothing writes them afterwards.
 struct MessageCatalogue {
-    static constexpr std::size_t kSlotCount = 72;
+    static constexpr std::size_t kSlotCount = 73;
 
     QString MSGWirelessApplyConfirm;                // 0
     QString ParentalControlFrmAddCaption;           // 1: compared with the editor's title on OK
@@ -88,6 +88,7 @@ struct MessageCatalogue {
     QString ErrConfigSaveFail; // 69
     QString ErrConfigLoadFail; // 70
     QString ErrListTooLong;   // 71: a rule list longer than the router takes
+    QString ErrInvalidURL;    // 72: a web site address the router's URL list cannot carry
 
     // A slot: its catalogue key and its member.
     struct Slot {

@@ -108,7 +108,7 @@ def factory_reset(lan):
         assert program.wait_checked() == "none"
         mark = pages.log_length(lan)
         program.do("page 5")
-        pages.apply_and_wait(program, "BtnFactoryDefault")
+        program.apply("BtnFactoryDefault")
         assert program.wait_event("box")[2] == RESET_DONE
         assert [e.code for e in pages.sets(lan, mark)] == [wire.FACTORY_RESET]
         events = lan.state()["events"]

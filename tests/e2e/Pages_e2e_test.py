@@ -23,12 +23,6 @@ REFRESH_FAIL = "The router cannot be reached. Please check your connection and t
 PORT_REFUSED = "Invalid port number. Please enter a number from 1 to 65535."
 
 
-def apply_and_wait(program, button):
-    program.answer("ok")
-    program.do(f"click {button}")
-    program.wait_event("closed", "WaitFrm")
-
-
 def wireless_apply(lan):
     lan.start_router()
     with pagerunner.PageRunner(lan, RUNNER) as program:
@@ -38,7 +32,7 @@ def wireless_apply(lan):
         program.do("set EditSSID Attic", "choose CBChannelNo 10", "tick CBEnableWirelessSecurity 1",
                    "choose CBEncryptionPolicy 1", "set EditWPAKey correct horse", "choose CBWPAEncryption 1",
                    "set EditWPARekey 60")
-        apply_and_wait(program, "BtnWirelessApply")
+        program.apply("BtnWirelessApply")
         sent = sets(lan, mark)
         assert [e.code for e in sent] == [wire.SET_WIRELESS, wire.COMMIT], sent
         fields = datagramlog.fields(sent[0])
@@ -66,7 +60,7 @@ def wep_ascii_key(lan):
         mark = log_length(lan)
         program.do("tick CBEnableWirelessSecurity 1", "choose CBEncryptionPolicy 0", "choose CBKeyFormat 1",
                    "choose CBKeyLengthASCII 0", "set EditKey1 abcde", "choose CBKeyNo 0")
-        apply_and_wait(program, "BtnWirelessApply")
+        program.apply("BtnWirelessApply")
         sent = sets(lan, mark)
         assert [e.code for e in sent] == [wire.SET_WIRELESS, wire.COMMIT], sent
         fields = datagramlog.fields(sent[0])
@@ -82,7 +76,7 @@ def remote_access(lan):
         mark = log_length(lan)
         program.do("tick CBAllowRemote 1", "set EditRemoteIP0 203", "set EditRemoteIP1 0", "set EditRemoteIP2 113",
                    "set EditRemoteIP3 9", "set EditRemoteAccessPort 8443")
-        apply_and_wait(program, "BtnRemoteAccessApply")
+        program.apply("BtnRemoteAccessApply")
         sent = sets(lan, mark)
         assert [e.code for e in sent] == [wire.SET_REMOTE_ACCESS, wire.COMMIT], sent
         fields = datagramlog.fields(sent[0])
@@ -160,7 +154,7 @@ def gaming(lan):
         program.do("select LVGaming 0", "click BtnGamingDelete")  # "Web", also for the laptop
         program.wait_event("box")
         program.do("tick CBDMZEnable 1", "set EditDMZAddr 20")
-        apply_and_wait(program, "BtnGamingApply")
+        program.apply("BtnGamingApply")
         sent = sets(lan, mark)
         assert [e.code for e in sent] == [wire.SET_PORT_FORWARDING, wire.SET_RESERVED_ADDRESSES, wire.COMMIT], sent
         state = lan.state()
@@ -173,7 +167,7 @@ def gaming(lan):
         program.answer("ok")
         program.do("click BtnGamingDeleteAll")
         program.wait_event("box")
-        apply_and_wait(program, "BtnGamingApply")
+        program.apply("BtnGamingApply")
         sent = sets(lan, mark)
         assert [e.code for e in sent] == [wire.SET_PORT_FORWARDING, wire.SET_RESERVED_ADDRESSES, wire.COMMIT], sent
         assert sent[0].payload[:1] == b"0", sent[0]

@@ -123,6 +123,12 @@ class PageRunner:
             if len(fields) == 2 and fields[1] == command:
                 return fields[0]
 
+    def apply(self, button):
+        """Presses an Apply-like button, says OK to its confirmation and waits for the wait dialog to close."""
+        self.answer("ok")
+        self.do(f"click {button}")
+        self.wait_event("closed", "WaitFrm")
+
     def answer(self, *answers):
         self.do("answer " + " ".join(answers))
 

@@ -6,6 +6,9 @@
 #include "app/LanguageSectionTable.h"
 #include "app/TextLoader.h"
 #include "help/HelpWindowTable.h"
+#include "access/MACAccessControlUnit.h"
+#include "access/MACAccessPage.h"
+#include "access/ParentalControlUnit.h"
 #include "pages/GameingEditUnit.h"
 #include "text/MainWindowTextTable.h"
 #include "ui/support/FakePageServices.h"
@@ -143,6 +146,12 @@ std::vector<WindowKeys> BuiltWindows() {
         FakePageServices services(model, texts);
         TGamingEditFrm editor(nullptr, services);
         windows.push_back({"TGamingEditFrm", TableKeys(editor.Texts())});
+        TParentalControlFrm parental(nullptr, services);
+        windows.push_back({"TParentalControlFrm", TableKeys(parental.Texts())});
+        QWidget sheet;
+        TMACAccessPage page(&sheet, services);
+        TMACAccessControlFrm mac(nullptr, services, page);
+        windows.push_back({"TMACAccessControlFrm", TableKeys(mac.Texts())});
     }
     // The help windows keep their built-in English and read only the other languages.
     for (std::size_t id = 0; id < HelpWindowCount; ++id) {
@@ -163,12 +172,6 @@ std::vector<WindowKeys> BuiltWindows() {
 // for BuiltWindows() when it lands; the list then ends empty.
 std::vector<WindowKeys> WindowsToBeBuilt() {
     return {
-        {"TParentalControlFrm",
-         {"_LblComputerIPCaption", "_LblInternetAccessCaption", "_LblParentalControlIntervalCaption",
-          "_RBParentalControlPermanentCaption", "_LblParentalWebAccessCaption",
-          "_LblParentalControlURLCaption", "_MSGFrom", "_MSGTo", "_MSGAllow", "_MSGDeny", "_BtnOKCaption",
-          "_BtnCancelCaption"}},
-        {"TMACAccessControlFrm", {"_LblHostMACCaption", "_BtnOKCaption", "_BtnCancelCaption"}},
         {"TAuthorizationFrm",
          {"_AuthorizationFrmCaption", "_LblAuthorizationCaption", "_LblAuthorizationCaption2",
           "_LblPasswdCaption", "_BtnSubmitCaption", "_BtnCancelCaption", "_ErrInvalidPasswd",

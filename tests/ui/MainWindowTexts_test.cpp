@@ -178,8 +178,8 @@ protected:
 
 TEST(MainWindowTextTable, RowsFollowTheLayoutOfTheTable) {
     const auto& rows = MainWindowTextRows();
-    ASSERT_EQ(rows.size(), 232u);
-    EXPECT_EQ(MainWindowTextKeys().size(), 210u);
+    ASSERT_EQ(rows.size(), 233u);
+    EXPECT_EQ(MainWindowTextKeys().size(), 211u);
 
     std::map<MainTextTarget, int> kinds;
     std::set<std::pair<std::string_view, int>> targets;
@@ -200,7 +200,7 @@ TEST(MainWindowTextTable, RowsFollowTheLayoutOfTheTable) {
     EXPECT_EQ(kinds[MainTextTarget::MenuCaption], 5);
     EXPECT_EQ(kinds[MainTextTarget::ColumnCaption], 23);
     EXPECT_EQ(kinds[MainTextTarget::ComboItem], 8);
-    EXPECT_EQ(kinds[MainTextTarget::Message], 71);
+    EXPECT_EQ(kinds[MainTextTarget::Message], 72);
     EXPECT_EQ(kinds[MainTextTarget::VersionLabel], 1);
     EXPECT_EQ(kinds[MainTextTarget::JoinTail] + kinds[MainTextTarget::JoinHead], 2);
     for (const MessageCatalogue::Slot& slot : MessageCatalogue::Slots()) {
@@ -212,12 +212,12 @@ TEST(MainWindowTextTable, RowsFollowTheLayoutOfTheTable) {
     EXPECT_EQ(row(17).key, "_TabSheetLANCpation");
     EXPECT_EQ(row(20).key, "_TabSheetRemoteAccessCpation");
     EXPECT_EQ(row(134).control, "BtnRemoreAccessRestore");
-    EXPECT_EQ(row(220).key, "_MenuItemAbout");
-    EXPECT_EQ(row(221).key, "_MenuItemExit");
+    EXPECT_EQ(row(221).key, "_MenuItemAbout");
+    EXPECT_EQ(row(222).key, "_MenuItemExit");
     // The two parts of slot 54 are read last-line first, after their labels' own rows.
-    EXPECT_EQ(row(215).key, "_LblInternetFail1Caption");
-    EXPECT_EQ(row(216).key, "_LblInternetFail0Caption");
-    EXPECT_EQ(row(216).target, MainTextTarget::JoinHead);
+    EXPECT_EQ(row(216).key, "_LblInternetFail1Caption");
+    EXPECT_EQ(row(217).key, "_LblInternetFail0Caption");
+    EXPECT_EQ(row(217).target, MainTextTarget::JoinHead);
 }
 
 TEST_F(MainWindowTexts, EveryRowFindsItsOwnControl) {

@@ -443,6 +443,9 @@ TEST_F(Replies, ParentalControlAsksForTheURLsAfterItsFlag) {
               ApplyOutcome::Applied);
     EXPECT_EQ(model->parental[0].URL, "kept.com");
     EXPECT_EQ(model->parental[1].URL, "a.com");
+    // What Restore gives each rule back: the lists as the reply left them.
+    EXPECT_EQ(s.ScheduleURLs[0], "kept.com");
+    EXPECT_EQ(s.ScheduleURLs[1], "a.com");
     EXPECT_THAT(effects.events, ElementsAre("send 118", "show 118"));
 }
 

@@ -41,7 +41,8 @@ def remote_access(r):
 
 def mac_access(r):
     if not is_flag(r.byte()):
-        return {"mac_access": {"MACAccessControl": 0}}
+        # No rule in use: the router's list goes with them.
+        return {"mac_access": {"MACAccessControl": 0, "MACList": []}}
     control_on, rule_type, mac_list = is_flag(r.byte()), r.byte(), r.sized()
     return {"mac_access": {"MACAccessControl": rule_type if control_on else 10 + rule_type,
                            "MACList": entries(mac_list)}}
