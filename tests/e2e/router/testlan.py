@@ -309,37 +309,6 @@ def run_cases(runner, cases):
     assert not failures, f"failed cases: {failures}"
 
 
-
-def run_cases(runner, cases):
-    """Runs each (name, check) on a test LAN of its own, all side by side; check(lan) drives the
-    program `runner`. Skips without the runner or root; fails when any case fails."""
-    if not os.access(runner, os.X_OK):
-        raise Skip(f"runner not built: {runner!r}")
-    if os.geteuid() != 0:
-        raise Skip("network namespaces need root")
-    failures = []
-    lock = threading.Lock()
-
-    def run_case(name, check):
-        try:
-            with TestLan() as lan:
-                check(lan)
-            lan.assert_gone()
-            outcome = f"ok   {name}"
-        except Exception as e:  # noqa: BLE001 - every case reports, whatever went wrong
-            outcome = f"FAIL {name}: {e}"
-            failures.append(name)
-        with lock:
-            print(outcome, flush=True)
-
-    threads = [threading.Thread(target=run_case, args=case) for case in cases]
-    for thread in threads:
-        thread.start()
-    for thread in threads:
-        thread.join()
-    assert not failures, f"failed cases: {failures}"
-
-
 def run(test):
     """Runs test() and turns the outcome into the exit code ctest expects; a signal still cleans up."""
     def interrupted(signum, _):
