@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -62,6 +63,16 @@ QStringList Numbers(int from, int to) {
 
 constexpr int LabelLeft = 16;
 constexpr int FieldLeft = 176;
+
+// Whether a key pressed in an edit would type a character (as the edit inserts one) or delete.
+// Other edits made by key, such as a paste, reach the edit's change handler.
+bool TypesOrDeletes(const QKeyEvent& key) {
+    if (key.key() == Qt::Key_Backspace || key.key() == Qt::Key_Delete)
+        return true;
+    const QString text = key.text();
+    const auto shortcut = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    return !text.isEmpty() && text.front().isPrint() && (key.modifiers() & shortcut) == 0;
+}
 
 } // namespace
 
@@ -198,14 +209,17 @@ TWirelessPage::TWirelessPage(QWidget* sheet, PageServices& services)
     connect(CBKeyFormat, &QComboBox::activated, this, [this] { CBKeyFormatChange(); });
     connect(EditWPAKey, &QLineEdit::textChanged, this, [this] { EditWPAKeyChange(); });
     // Only what the user types or pastes moves the key lists (textEdited); textChanged, which
-    // follows it, remembers every text for the next comparison.
+    // follows it, remembers every text for the next comparison. It reads the edit rather than the
+    // signal's text: a handler that put the text back has already run and changed it again.
     connect(EditKey1, &QLineEdit::textEdited, this, [this] { EditKey1Change(); });
     for (int k = 0; k < 4; ++k) {
+        QLineEdit* key = *keys[k];
         if (k > 0) {
-            connect(*keys[k], &QLineEdit::textEdited, this, [this, k] { EditKeyChange(k); });
+            key->installEventFilter(this);
+            connect(key, &QLineEdit::textEdited, this, [this, k] { EditKeyChange(k); });
         }
-        connect(*keys[k], &QLineEdit::textChanged, this,
-                [this, k](const QString& text) { keysBefore_[static_cast<std::size_t>(k)] = text; });
+        connect(key, &QLineEdit::textChanged, this,
+                [this, k, key] { keysBefore_[static_cast<std::size_t>(k)] = key->text(); });
     }
     connect(BtnWirelessApply, &QPushButton::clicked, this, [this] { BtnWirelessApplyClick(); });
     connect(BtnWirelessRestore, &QPushButton::clicked, this, [this] { BtnWirelessRestoreClick(); });
@@ -221,15 +235,37 @@ void TWirelessPage::EditKey1Change() {
     }
 }
 
+bool TWirelessPage::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        for (QLineEdit* key : {EditKey2, EditKey3, EditKey4}) {
+            if (watched == key && EditKeyKeyPress(static_cast<const QKeyEvent&>(*event)))
+                return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool TWirelessPage::EditKeyKeyPress(const QKeyEvent& key) {
+    if (!EditKey1->text().isEmpty() || !TypesOrDeletes(key))
+        return false;
+    RefuseKeyWhileKey1Empty();
+    return true;
+}
+
 void TWirelessPage::EditKeyChange(int keyIndex) {
     QLineEdit* edits[] = {EditKey1, EditKey2, EditKey3, EditKey4};
     QLineEdit* edit = edits[keyIndex];
     const QString before = keysBefore_[static_cast<std::size_t>(keyIndex)];
-    if (!EditKey1->text().isEmpty() || edit->text().size() <= before.size()) {
+    if (!EditKey1->text().isEmpty() || edit->text() == before) {
         return;
     }
-    edit->setText(before); // the key typed is dropped
-    check::Refuse(services_, texts_.ErrWEPKey1Empty, EditKey1);
+    edit->setText(before); // the paste, cut or undo is dropped
+    RefuseKeyWhileKey1Empty();
+}
+
+void TWirelessPage::RefuseKeyWhileKey1Empty() {
+    // The focus stays where the user was typing.
+    check::Refuse(services_, texts_.ErrWEPKey1Empty, nullptr);
 }
 
 bool TWirelessPage::WirelessSettingsPass() {
