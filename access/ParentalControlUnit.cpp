@@ -348,7 +348,10 @@ ParentalRule TParentalControlFrm::RuleFromFields() const {
         rule.StartHour = rule.EndHour = 12;
         rule.StartPeriod = rule.EndPeriod = "AM";
     }
-    rule.WebAccess = CBParentalControlWebAccess->currentIndex() == Allow ? AllowedFlag : DeniedFlag;
+    // A permanent rule denies the listed web sites too.
+    const bool webAllowed =
+        RBParentalControlTimeFrom->isChecked() && CBParentalControlWebAccess->currentIndex() == Allow;
+    rule.WebAccess = webAllowed ? AllowedFlag : DeniedFlag;
     std::vector<std::string> urls;
     for (const QLineEdit* url : EditParentalControlURL)
         urls.push_back(url->text().toStdString()); // printable ASCII after the checks
@@ -360,9 +363,6 @@ ParentalRule TParentalControlFrm::RuleFromFields() const {
 bool TParentalControlFrm::Store() {
     RouterModel& model = services_.Model();
     const MessageCatalogue& texts = services_.Texts();
-    // A permanent rule denies the listed web sites too.
-    if (RBParentalControlPermanent->isChecked())
-        CBParentalControlWebAccess->setCurrentIndex(Deny);
     ParentalRule rule = RuleFromFields();
     if (rule.URL.empty() && std::any_of(EditParentalControlURL.begin(), EditParentalControlURL.end(),
                                         [](const QLineEdit* url) { return !url->text().isEmpty(); }))
@@ -377,6 +377,9 @@ bool TParentalControlFrm::Store() {
     if (!EncodeCommand(CmdSetParentalURLs, *next, {}) || !EncodeSetParentalControl({true}, *next))
         return check::Refuse(services_, texts.ErrListTooLong, EditParentalControlURL[0]);
 
+    // Every check has passed: only now may the fields change (a refused OK leaves them as typed).
+    if (RBParentalControlPermanent->isChecked())
+        CBParentalControlWebAccess->setCurrentIndex(Deny);
     ParentalRule& stored = model.parental[*slot];
     stored = next->parental[*slot];
     ReserveAddress(stored.IP, model.clients, model.reserved);
