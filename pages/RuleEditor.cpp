@@ -1,5 +1,6 @@
 #include "pages/RuleEditor.h"
 
+#include "app/DesktopPlacement.h"
 #include "app/FontRule.h"
 #include "app/ImageButtonPair.h"
 #include "app/PageServices.h"
@@ -10,6 +11,7 @@
 #include "resources/Artwork.h"
 
 #include <QFont>
+#include <QShowEvent>
 
 namespace {
 
@@ -92,4 +94,10 @@ void RuleEditor::done(int result) {
     if (HelpWindowSet* help = HelpWindowSet::Program())
         help->CloseIfVisible(help_);
     QDialog::done(result);
+}
+
+void RuleEditor::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        CentreOnDesktop(*this);
 }

@@ -1,6 +1,12 @@
 #include "MainPagesFixture.h"
 
+#include "access/MACAccessControlUnit.h"
+#include "access/ParentalControlUnit.h"
+#include "pages/GameingEditUnit.h"
 #include "ui/support/ScriptedDialogs.h"
+
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace {
 
@@ -141,6 +147,20 @@ TEST_F(PageHandlers, ARouterLostWhileDeleteAllAsksDoesNeitherOKNorCancel) {
             ASSERT_FALSE(cleared.isEmpty()) << name << ": the box was asked";
             EXPECT_EQ(SheetState(Sheet(p.sheet)), cleared) << name;
         }
+    }
+}
+
+TEST_F(PageHandlers, TheRuleEditorsOpenInTheMiddleOfTheDesktop) {
+    TGamingEditFrm gaming(nullptr, services);
+    TParentalControlFrm parental(nullptr, services);
+    TMACAccessControlFrm mac(nullptr, services, pages->MACAccess());
+    const QPoint middle = QGuiApplication::primaryScreen()->availableGeometry().center();
+    for (RuleEditor* editor : std::initializer_list<RuleEditor*>{&gaming, &parental, &mac}) {
+        editor->move(0, 0);
+        editor->show();
+        const QRect placed(editor->pos(), editor->size());
+        EXPECT_LE((placed.center() - middle).manhattanLength(), 2) << editor->objectName().toStdString();
+        editor->hide();
     }
 }
 
