@@ -24,12 +24,10 @@
 
 namespace {
 
-// The protocols in the order of CBGameEditProtocol's items, as the router writes them.
-constexpr std::array<std::string_view, 3> Protocols{"TCP", "UDP", "Both"};
+// The protocols in the order of CBGameEditProtocol's items.
+constexpr auto& Protocols = edit::GameProtocols;
 constexpr int BothIndex = 2;
 constexpr char PortRangeSeparator = '-';
-// The router's description field holds 31 characters.
-constexpr int DescriptionMaxLength = 31;
 
 QString Number(std::int32_t value) {
     return QString::number(value);
@@ -71,7 +69,8 @@ TGamingEditFrm::TGamingEditFrm(QWidget* parent, PageServices& services)
     };
 
     LblGameDescription = label("LblGameDescription", QStringLiteral("Game Description:"), {10, 39, 157, 20});
-    EditGameEditDescription = lineEdit("EditGameEditDescription", {167, 37, 218, 24}, DescriptionMaxLength);
+    EditGameEditDescription =
+        lineEdit("EditGameEditDescription", {167, 37, 218, 24}, edit::GameDescriptionMaxLength);
     LblGameDescriptionMaxLength = label("LblGameDescriptionMaxLength", QStringLiteral("(31 characters max.)"),
                                         {10, 69, 374, 20}, Qt::AlignRight | Qt::AlignVCenter);
     LblGamingIP = label("LblGamingIP", QStringLiteral("Computer IP For Gaming:"), {10, 98, 157, 20});
@@ -208,11 +207,7 @@ void TGamingEditFrm::FillFields() {
 
 std::vector<check::FieldCheck> TGamingEditFrm::Checks() {
     const MessageCatalogue& texts = services_.Texts();
-    // The description travels inside the list text, whose fields ":" and "," would split.
-    const QString description = EditGameEditDescription->text();
-    const bool badDescription = description.isEmpty() || !check::FitsRouterText(EditGameEditDescription) ||
-                                description.contains(QLatin1Char(PortForwardingFieldSeparator)) ||
-                                description.contains(QLatin1Char(ProfileListSeparator));
+    const bool badDescription = !edit::IsGameDescription(EditGameEditDescription->text().toStdString());
     QLineEdit* octets[] = {EditGamingIP0, EditGamingIP1, EditGamingIP2, EditGamingIP3};
     std::array<std::string, 4> typed;
     for (std::size_t i = 0; i < typed.size(); ++i)
