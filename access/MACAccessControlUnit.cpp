@@ -2,9 +2,9 @@
 
 #include "access/AccessRows.h"
 #include "access/MACAccessPage.h"
-#include "app/ImageButtonPair.h"
-#include "app/PageServices.h"
-#include "app/TextLoader.h"
+#include "ui/ImageButtonPair.h"
+#include "ui/PageServices.h"
+#include "ui/TextLoader.h"
 #include "link/ListCodecs.h"
 #include "link/RuleRows.h"
 #include "pages/DisplayText.h"

@@ -1,8 +1,8 @@
 #include "access/MACAccessPage.h"
 
 #include "access/AccessRows.h"
-#include "app/ChangeSequence.h"
-#include "app/PageServices.h"
+#include "ui/ChangeSequence.h"
+#include "ui/PageServices.h"
 #include "link/ListCodecs.h"
 #include "pages/DisplayText.h"
 #include "pages/PageControls.h"

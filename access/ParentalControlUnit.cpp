@@ -1,9 +1,9 @@
 #include "access/ParentalControlUnit.h"
 
 #include "access/AccessRows.h"
-#include "app/ImageButtonPair.h"
-#include "app/PageServices.h"
-#include "app/TextLoader.h"
+#include "ui/ImageButtonPair.h"
+#include "ui/PageServices.h"
+#include "ui/TextLoader.h"
 #include "link/CommandEncoder.h"
 #include "link/ListCodecs.h"
 #include "link/Reservations.h"

@@ -1,8 +1,8 @@
 #include "access/ParentalPage.h"
 
 #include "access/AccessRows.h"
-#include "app/ChangeSequence.h"
-#include "app/PageServices.h"
+#include "ui/ChangeSequence.h"
+#include "ui/PageServices.h"
 #include "link/ListCodecs.h"
 #include "link/Reservations.h"
 #include "pages/DisplayText.h"

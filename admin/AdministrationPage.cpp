@@ -2,8 +2,8 @@
 
 #include "admin/FactoryReset.h"
 #include "admin/PasswdUnit.h"
-#include "app/ChangeSequence.h"
-#include "app/PageServices.h"
+#include "ui/ChangeSequence.h"
+#include "ui/PageServices.h"
 #include "pages/PageControls.h"
 #include "platform/Dialogs.h"
 #include "text/MessageCatalogue.h"

@@ -1,6 +1,6 @@
 #include "admin/AdvancedSettingsPage.h"
 
-#include "app/PageServices.h"
+#include "ui/PageServices.h"
 #include "link/SettingsModel.h"
 #include "pages/PageControls.h"
 #include "platform/ShellOpen.h"

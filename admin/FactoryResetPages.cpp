@@ -3,7 +3,7 @@
 #include "access/MACAccessPage.h"
 #include "access/ParentalPage.h"
 #include "pages/GamingPage.h"
-#include "pages/MainPages.h"
+#include "app/MainPages.h"
 #include "pages/RemoteAccessPage.h"
 #include "pages/RuleListView.h"
 #include "pages/WirelessPage.h"

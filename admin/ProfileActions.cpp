@@ -3,7 +3,7 @@
 #include "admin/ConfigHistory.h"
 #include "admin/ProfileChecks.h"
 #include "admin/ProfileLoad.h"
-#include "app/PageServices.h"
+#include "ui/PageServices.h"
 #include "platform/Dialogs.h"
 #include "text/MessageCatalogue.h"
 

@@ -4,7 +4,7 @@
 // page's save and load buttons, and the history dialog's Load.
 
 #include "admin/ProfileFile.h"
-#include "app/ChangeSequence.h"
+#include "ui/ChangeSequence.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "app/AboutPage.h"
 
-#include "app/ClickableLabel.h"
+#include "ui/ClickableLabel.h"
 #include "platform/ShellOpen.h"
 #include "platform/SupportRegistry.h"
 #include "resources/Artwork.h"

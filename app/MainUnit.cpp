@@ -1,17 +1,17 @@
 #include "app/MainUnit.h"
 
 #include "app/AboutPage.h"
-#include "app/ClickableLabel.h"
-#include "app/DesktopPlacement.h"
-#include "app/FontRule.h"
-#include "app/ImageButtonPair.h"
+#include "ui/ClickableLabel.h"
+#include "ui/DesktopPlacement.h"
+#include "ui/FontRule.h"
+#include "ui/ImageButtonPair.h"
 #include "app/MainWindowServices.h"
 #include "app/PageControl.h"
-#include "app/TextLoader.h"
-#include "app/DesktopPlacement.h"
+#include "ui/TextLoader.h"
+#include "ui/DesktopPlacement.h"
 #include "monitor/DiagnosticsPage.h"
 #include "monitor/FailurePanels.h"
-#include "pages/MainPages.h"
+#include "app/MainPages.h"
 #include "platform/CloseMessageServer.h"
 #include "platform/Dialogs.h"
 #include "platform/SessionEndSignals.h"
@@ -151,10 +151,12 @@ QAction* MenuItem(QMenu* menu, const char* name, const QString& caption) {
 
 } // namespace
 
-TMainFrm::TMainFrm() : TMainFrm(Platform{}) {}
+TMainFrm::TMainFrm(Session& session) : TMainFrm(session, Platform{}) {}
 
-TMainFrm::TMainFrm(Platform platform)
-    : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint), tray_(std::move(platform.tray)),
+TMainFrm::TMainFrm(Session& session, Platform platform)
+    : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint), session(session), Model(session.Model()),
+      InitialCheckRunning(session.Flags().InitialCheckRunning), Authorized(session.Flags().Authorized),
+      ModalBusyFlag(session.Flags().ModalBusyFlag), tray_(std::move(platform.tray)),
       supportRegistry_(std::move(platform.supportRegistry)),
       runtimeFolder_(std::move(platform.runtimeFolder)),
       catchSessionEndSignals_(platform.catchSessionEndSignals) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/PageIndex.h"
-#include "app/TabTable.h"
-#include "help/HelpWindowId.h"
+#include "ui/PageIndex.h"
+#include "core/TabTable.h"
+#include "ui/HelpWindowId.h"
 #include "link/Protocol.h"
 #include "link/SettingsModel.h"
 #include "platform/SingleInstance.h"
@@ -10,6 +10,7 @@
 #include "platform/Tray.h"
 #include "platform/WorkerThread.h"
 #include "text/MessageCatalogue.h"
+#include "ui/Session.h"
 
 #include <QString>
 #include <QWidget>
@@ -66,8 +67,9 @@ public:
     enum class StartResult { Running, SecondCopy, Failed };
     enum class TrayMode { Add, Modify };
 
-    TMainFrm();
-    explicit TMainFrm(Platform platform);
+    // session (the model and the flags the windows share) must outlive the window.
+    explicit TMainFrm(Session& session);
+    TMainFrm(Session& session, Platform platform);
     ~TMainFrm() override;
 
     // Start-up: one copy per user, start-up layout, tray icon, flags. On Failed, StartError()
@@ -121,15 +123,15 @@ public:
     void ShowAndBringToFront();
 
     Links links;
-    // The settings model and link state (HostIP, RouterReachable, InternetUp, ReplyGuard, ...).
-    RouterModel Model;
+    Session& session;
+    // The session's settings model and link state (HostIP, RouterReachable, InternetUp, ...).
+    RouterModel& Model;
     MessageCatalogue Messages;
 
-    // State flags, written on the user-interface thread only; the adapter probe is handed a copy of
-    // InitialCheckRunning and LinkProblem (which lives in Model.link) when it starts.
-    std::atomic<std::int32_t> InitialCheckRunning{0};
-    char Authorized = 0;
-    char ModalBusyFlag = 0;
+    // The session's flags; the frame's own follow.
+    std::atomic<std::int32_t>& InitialCheckRunning;
+    char& Authorized;
+    char& ModalBusyFlag;
     char ExitRequested = 0;
     char SupportKeyPresent = 0;
     char CoverOnNextCheck = 0;

@@ -2,7 +2,7 @@
 
 #include "app/MainUnit.h"
 #include "app/WaitUnit.h"
-#include "pages/MainPages.h"
+#include "app/MainPages.h"
 #include "platform/Dialogs.h"
 
 #include <QTimer>

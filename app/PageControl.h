@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/PageIndex.h"
-#include "app/TabTable.h"
+#include "ui/PageIndex.h"
+#include "core/TabTable.h"
 
 #include <QWidget>
 

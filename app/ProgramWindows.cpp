@@ -14,16 +14,16 @@
 #include "firmware/CheckFirmwareUnit.h"
 #include "firmware/UpgradeFirmwareOngoingUnit.h"
 #include "help/HelpWindowSet.h"
-#include "monitor/RouterConnection.h"
+#include "app/RouterConnection.h"
 #include "pages/GameingEditUnit.h"
 #include "pages/GamingPage.h"
-#include "pages/MainPages.h"
+#include "app/MainPages.h"
 #include "platform/Dialogs.h"
 
 #include <QLabel>
 #include <QPushButton>
 
-ProgramWindows::ProgramWindows(TMainFrm::Platform platform) : mainFrm_(std::move(platform)) {}
+ProgramWindows::ProgramWindows(TMainFrm::Platform platform) : mainFrm_(session_, std::move(platform)) {}
 
 ProgramWindows::~ProgramWindows() {
     mainFrm_.links.ShowHelpWindow = nullptr;

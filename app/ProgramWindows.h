@@ -31,6 +31,7 @@ public:
     TMainFrm::StartResult Start();
 
     TMainFrm& MainFrm() { return mainFrm_; }
+    Session& CurrentSession() { return session_; }
     RouterConnection& Connection() { return *connection_; }
     TParentalControlFrm& ParentalControlFrm() { return *parentalControlFrm_; }
     TMACAccessControlFrm& MACAccessControlFrm() { return *macAccessControlFrm_; }
@@ -47,6 +48,7 @@ private:
     // The firmware dialogs' links to each other, the router connection and the Administration page.
     void ConnectFirmwareDialogs();
 
+    Session session_; // the model and flags every window shares; outlives them all
     TMainFrm mainFrm_;
     std::unique_ptr<RouterConnection> connection_;
     std::unique_ptr<TParentalControlFrm> parentalControlFrm_;

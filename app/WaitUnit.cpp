@@ -1,9 +1,9 @@
 #include "app/WaitUnit.h"
 
-#include "app/DesktopPlacement.h"
+#include "ui/DesktopPlacement.h"
 #include "app/MainUnit.h"
-#include "app/TextLoader.h"
-#include "app/DesktopPlacement.h"
+#include "ui/TextLoader.h"
+#include "ui/DesktopPlacement.h"
 
 #include <QCloseEvent>
 #include <QFrame>

@@ -1,9 +1,9 @@
 #include "firmware/CheckFirmwareUnit.h"
 
-#include "app/DesktopPlacement.h"
+#include "ui/DesktopPlacement.h"
 #include "app/MainUnit.h"
-#include "app/PageServices.h"
-#include "app/TextLoader.h"
+#include "ui/PageServices.h"
+#include "ui/TextLoader.h"
 #include "firmware/FirmwareList.h"
 #include "firmware/FirmwareServer.h"
 #include "firmware/UpgradeFirmwareOngoingUnit.h"

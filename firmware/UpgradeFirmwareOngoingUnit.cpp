@@ -1,9 +1,9 @@
 #include "firmware/UpgradeFirmwareOngoingUnit.h"
 
-#include "app/DesktopPlacement.h"
+#include "ui/DesktopPlacement.h"
 #include "app/MainUnit.h"
-#include "app/PageServices.h"
-#include "app/TextLoader.h"
+#include "ui/PageServices.h"
+#include "ui/TextLoader.h"
 #include "link/CommandSender.h"
 #include "platform/Dialogs.h"
 

@@ -1,7 +1,7 @@
 #include "help/HelpWindow.h"
 
-#include "app/FontRule.h"
-#include "app/TextLoader.h"
+#include "ui/FontRule.h"
+#include "ui/TextLoader.h"
 
 #include <QEvent>
 #include <QFontMetrics>

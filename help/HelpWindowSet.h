@@ -1,6 +1,6 @@
 #pragma once
 
-#include "help/HelpWindowId.h"
+#include "ui/HelpWindowId.h"
 
 #include <QPointer>
 

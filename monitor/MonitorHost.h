@@ -5,7 +5,7 @@
 // main window's adapter (ConnectionMonitor) implements it on the real widgets and timers, and the
 // unit tests implement it with a recorder, driving the timer ticks themselves.
 
-#include "app/PageIndex.h"
+#include "ui/PageIndex.h"
 #include "link/Protocol.h"
 #include "link/SettingsModel.h"
 #include "monitor/PendingUnit.h"

@@ -1,6 +1,6 @@
 #include "pages/FieldChecks.h"
 
-#include "app/PageServices.h"
+#include "ui/PageServices.h"
 #include "pages/EditValues.h"
 #include "platform/Dialogs.h"
 

@@ -1,8 +1,8 @@
 #include "pages/GameingEditUnit.h"
 
-#include "app/ImageButtonPair.h"
-#include "app/PageServices.h"
-#include "app/TextLoader.h"
+#include "ui/ImageButtonPair.h"
+#include "ui/PageServices.h"
+#include "ui/TextLoader.h"
 #include "link/ListCodecs.h"
 #include "link/Reservations.h"
 #include "link/RuleRows.h"

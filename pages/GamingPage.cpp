@@ -1,8 +1,8 @@
 #include "pages/GamingPage.h"
 
-#include "app/PageServices.h"
+#include "ui/PageServices.h"
 
-#include "app/ChangeSequence.h"
+#include "ui/ChangeSequence.h"
 #include "link/ListCodecs.h"
 #include "link/Reservations.h"
 #include "pages/DisplayText.h"

@@ -1,6 +1,6 @@
 #include "pages/NetworkOverviewPage.h"
 
-#include "app/PageServices.h"
+#include "ui/PageServices.h"
 
 #include "link/ListCodecs.h"
 #include "link/SettingsModel.h"

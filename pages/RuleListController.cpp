@@ -1,6 +1,6 @@
 #include "pages/RuleListController.h"
 
-#include "app/PageServices.h"
+#include "ui/PageServices.h"
 #include "link/SettingsModel.h"
 #include "pages/RuleListView.h"
 #include "platform/Dialogs.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ChangeSequence.h"
+#include "ui/ChangeSequence.h"
 #include "link/RuleRows.h"
 #include "pages/RuleEditor.h"
 

@@ -1,8 +1,8 @@
 #include "pages/WirelessPage.h"
 
-#include "app/PageServices.h"
+#include "ui/PageServices.h"
 
-#include "app/ChangeSequence.h"
+#include "ui/ChangeSequence.h"
 #include "link/Protocol.h"
 #include "link/SettingsModel.h"
 #include "pages/DisplayText.h"

@@ -1,6 +1,6 @@
 #include "platform/SupportRegistry.h"
 
-#include "app/IniFile.h"
+#include "core/IniFile.h"
 
 #include <fstream>
 #include <sstream>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/LanguageSectionTable.h"
+#include "core/LanguageSectionTable.h"
 
 #include <optional>
 #include <string_view>

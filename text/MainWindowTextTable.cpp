@@ -1,10 +1,10 @@
 #include "text/MainWindowTextTable.h"
 
 #include "app/AboutPage.h"
-#include "app/ClickableLabel.h"
+#include "ui/ClickableLabel.h"
 #include "app/PageControl.h"
-#include "app/PageIndex.h"
-#include "app/TextLoader.h"
+#include "ui/PageIndex.h"
+#include "ui/TextLoader.h"
 
 #include <QAbstractButton>
 #include <QAction>

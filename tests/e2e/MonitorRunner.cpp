@@ -8,10 +8,10 @@
 // With press-ok, a failure or not-administrator panel gets its OK pressed one second after it shows;
 // with signals, SIGTERM, SIGHUP and SIGINT end the session as they do in the program.
 #include "app/MainUnit.h"
-#include "monitor/ConnectionMonitor.h"
+#include "app/ConnectionMonitor.h"
 #include "monitor/DiagnosticsPage.h"
 #include "monitor/FailurePanels.h"
-#include "monitor/RouterConnection.h"
+#include "app/RouterConnection.h"
 #include "support/RunnerTray.h"
 
 #include <QApplication>
@@ -77,7 +77,8 @@ int main(int argc, char** argv) {
     platform.tray = std::make_unique<RunnerTray>();
     platform.runtimeFolder = argv[2];
     platform.catchSessionEndSignals = given("signals");
-    TMainFrm frm(std::move(platform));
+    Session session;
+    TMainFrm frm(session, std::move(platform));
     if (frm.FormCreate() != TMainFrm::StartResult::Running) {
         std::fprintf(stderr, "MonitorRunner: start-up failed: %s\n", frm.StartError().c_str());
         return 1;

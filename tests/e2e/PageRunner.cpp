@@ -28,15 +28,15 @@
 //   open TARGET         the program asked the desktop to open TARGET (nothing is opened)
 // Start it inside a test LAN's "pc" namespace; never in the machine's own.
 // Usage: PageRunner RUNTIME_FOLDER
-#include "app/ClickableLabel.h"
+#include "ui/ClickableLabel.h"
 #include "app/MainUnit.h"
 #include "app/PageControl.h"
 #include "app/ProgramWindows.h"
 #include "app/WaitUnit.h"
 #include "firmware/CheckFirmwareUnit.h"
 #include "firmware/UpgradeFirmwareOngoingUnit.h"
-#include "monitor/ConnectionMonitor.h"
-#include "monitor/RouterConnection.h"
+#include "app/ConnectionMonitor.h"
+#include "app/RouterConnection.h"
 #include "support/RunnerTray.h"
 #include "platform/Dialogs.h"
 #include "platform/ShellOpen.h"

@@ -1,5 +1,5 @@
 #include "app/AboutPage.h"
-#include "app/ClickableLabel.h"
+#include "ui/ClickableLabel.h"
 #include "app/MainUnit.h"
 #include "platform/ShellOpen.h"
 #include "ui/support/ShellTestEnvironment.h"

@@ -4,8 +4,8 @@
 
 #include "access/MACAccessControlUnit.h"
 #include "access/ParentalControlUnit.h"
-#include "app/ClickableLabel.h"
-#include "app/ImageButtonPair.h"
+#include "ui/ClickableLabel.h"
+#include "ui/ImageButtonPair.h"
 #include "link/Protocol.h"
 #include "link/RuleRows.h"
 #include "ui/support/ScriptedDialogs.h"

@@ -2,9 +2,9 @@
 // from, every key of the file is read by some window, and no language leaves a text empty that
 // English fills.
 
-#include "app/IniFile.h"
-#include "app/LanguageSectionTable.h"
-#include "app/TextLoader.h"
+#include "core/IniFile.h"
+#include "core/LanguageSectionTable.h"
+#include "ui/TextLoader.h"
 #include "help/HelpWindowTable.h"
 #include "access/MACAccessControlUnit.h"
 #include "access/MACAccessPage.h"

@@ -194,7 +194,8 @@ TEST_F(ControlNames, EveryFrameControlOfTheTextTableExistsUnderItsName) {
     TMainFrm::Platform platform;
     platform.tray = std::make_unique<FakeTray>();
     platform.catchSessionEndSignals = false;
-    TMainFrm frame(std::move(platform));
+    Session session;
+    TMainFrm frame(session, std::move(platform));
     for (const char* name : FrameControlNames) {
         EXPECT_NE(frame.findChild<QObject*>(name), nullptr) << name;
     }

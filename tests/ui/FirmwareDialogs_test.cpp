@@ -1,6 +1,6 @@
 // The firmware check dialog and the upgrade progress dialog, driven through their handlers with
 // scripted downloads, a recording router link and scripted message boxes.
-#include "app/UITextCatalogue.h"
+#include "core/UITextCatalogue.h"
 #include "firmware/CheckFirmwareUnit.h"
 #include "firmware/UpgradeFirmwareOngoingUnit.h"
 #include "link/SettingsModel.h"

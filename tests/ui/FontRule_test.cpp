@@ -1,5 +1,5 @@
-#include "app/FontRule.h"
-#include "app/IniFile.h"
+#include "ui/FontRule.h"
+#include "core/IniFile.h"
 #include "app/PageControl.h"
 
 #include <QCheckBox>

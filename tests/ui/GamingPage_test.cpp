@@ -2,8 +2,8 @@
 // Restore, Apply), the editor's checks in order, what it stores, and the reservations they keep.
 #include "MainPagesFixture.h"
 
-#include "app/ClickableLabel.h"
-#include "app/ImageButtonPair.h"
+#include "ui/ClickableLabel.h"
+#include "ui/ImageButtonPair.h"
 #include "link/ListCodecs.h"
 #include "link/Protocol.h"
 #include "link/RuleRows.h"

@@ -9,7 +9,7 @@
 #include "admin/AdvancedSettingsPage.h"
 #include "link/SettingsModel.h"
 #include "pages/GamingPage.h"
-#include "pages/MainPages.h"
+#include "app/MainPages.h"
 #include "pages/NetworkOverviewPage.h"
 #include "pages/RemoteAccessPage.h"
 #include "pages/WirelessPage.h"

@@ -1,6 +1,6 @@
 #include "app/AboutPage.h"
-#include "app/ClickableLabel.h"
-#include "app/ImageButtonPair.h"
+#include "ui/ClickableLabel.h"
+#include "ui/ImageButtonPair.h"
 #include "app/MainUnit.h"
 #include "app/PageControl.h"
 #include "app/PageTabRow.h"

@@ -3,10 +3,10 @@
 #include "admin/AuthorizationUnit.h"
 #include "app/MainUnit.h"
 #include "app/PageControl.h"
-#include "monitor/ConnectionMonitor.h"
+#include "app/ConnectionMonitor.h"
 #include "monitor/DiagnosticsPage.h"
 #include "monitor/FailurePanels.h"
-#include "pages/MainPages.h"
+#include "app/MainPages.h"
 #include "pages/NetworkOverviewPage.h"
 #include "ui/support/ShellTestEnvironment.h"
 

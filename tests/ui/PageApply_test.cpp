@@ -2,7 +2,7 @@
 // runs: checks in order, confirmation, the scratch encode, the send, the commit, the roll-back.
 #include "MainPagesFixture.h"
 
-#include "app/ChangeSequence.h"
+#include "ui/ChangeSequence.h"
 #include "link/Protocol.h"
 #include "ui/support/ScriptedDialogs.h"
 

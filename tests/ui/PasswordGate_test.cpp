@@ -2,7 +2,7 @@
 // after a login; the gate's and the password dialog's captions in every language.
 #include "admin/AuthorizationUnit.h"
 #include "admin/PasswdUnit.h"
-#include "app/FontRule.h"
+#include "ui/FontRule.h"
 #include "app/MainUnit.h"
 #include "app/PageControl.h"
 #include "ui/support/CaptionFit.h"

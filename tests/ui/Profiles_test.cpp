@@ -8,7 +8,7 @@
 #include "admin/ProfileChecks.h"
 #include "admin/ProfileFile.h"
 #include "admin/ProfileLoad.h"
-#include "app/UITextCatalogue.h"
+#include "core/UITextCatalogue.h"
 #include "link/ListCodecs.h"
 #include "link/Protocol.h"
 #include "platform/ReplaceFile.h"

@@ -1,6 +1,6 @@
-#include "app/FontRule.h"
-#include "app/TextLoader.h"
-#include "app/UITextCatalogue.h"
+#include "ui/FontRule.h"
+#include "ui/TextLoader.h"
+#include "core/UITextCatalogue.h"
 #include "platform/SystemLanguage.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "app/LanguageSectionTable.h"
+#include "core/LanguageSectionTable.h"
 #include "platform/SystemLanguage.h"
 
 #include <gmock/gmock.h>

@@ -3,7 +3,7 @@
 // Page services for the page and dialog tests: a real command sender over a transport that records
 // each datagram (or fails on demand), a poll, a wait dialog and an epoch that only count.
 
-#include "app/PageServices.h"
+#include "ui/PageServices.h"
 #include "link/CommandSender.h"
 #include "link/SettingsModel.h"
 #include "platform/Dialogs.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/UITextCatalogue.h"
+#include "core/UITextCatalogue.h"
 #include "platform/SystemLanguage.h"
 
 #include <QTemporaryDir>

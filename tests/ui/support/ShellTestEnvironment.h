@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/FontRule.h"
+#include "ui/FontRule.h"
 #include "app/MainUnit.h"
-#include "app/UITextCatalogue.h"
+#include "core/UITextCatalogue.h"
 #include "platform/SystemLanguage.h"
 #include "ui/support/FakeTray.h"
 
@@ -45,7 +45,7 @@ public:
         platform.supportRegistry = SupportRegistry(supportFile, geteuid());
         platform.runtimeFolder = folder.path().toStdString();
         platform.catchSessionEndSignals = catchSignals;
-        auto mainFrm = std::make_unique<TMainFrm>(std::move(platform));
+        auto mainFrm = std::make_unique<TMainFrm>(session, std::move(platform));
         mainFrm->links.SendRouterCommand = [this](CommandCode code) {
             sent.push_back(code);
             return true;
@@ -58,6 +58,7 @@ public:
     }
 
     QTemporaryDir folder;
+    Session session; // outlives the windows the tests make
     std::vector<CommandCode> sent;
 
 private:

@@ -1,10 +1,10 @@
-#include "monitor/ConnectionMonitor.h"
+#include "app/ConnectionMonitor.h"
 
 #include "app/MainUnit.h"
 #include "app/PageControl.h"
 #include "monitor/DiagnosticsPage.h"
 #include "monitor/FailurePanels.h"
-#include "pages/MainPages.h"
+#include "app/MainPages.h"
 #include "pages/NetworkOverviewPage.h"
 #include "platform/Dialogs.h"
 #include "resources/Artwork.h"

@@ -1,4 +1,4 @@
-#include "app/FontRule.h"
+#include "ui/FontRule.h"
 
 #include "app/PageControl.h"
 

@@ -1,8 +1,8 @@
-#include "app/TextLoader.h"
+#include "ui/TextLoader.h"
 
-#include "app/FontRule.h"
-#include "app/LanguageSectionTable.h"
-#include "app/UITextCatalogue.h"
+#include "ui/FontRule.h"
+#include "core/LanguageSectionTable.h"
+#include "core/UITextCatalogue.h"
 #include "platform/SystemLanguage.h"
 
 #include <QAbstractButton>

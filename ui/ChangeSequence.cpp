@@ -1,6 +1,6 @@
-#include "app/ChangeSequence.h"
+#include "ui/ChangeSequence.h"
 
-#include "app/PageServices.h"
+#include "ui/PageServices.h"
 #include "link/SettingsModel.h"
 #include "monitor/PeriodicPoll.h"
 #include "platform/Dialogs.h"

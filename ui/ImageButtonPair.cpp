@@ -1,6 +1,6 @@
-#include "app/ImageButtonPair.h"
+#include "ui/ImageButtonPair.h"
 
-#include "app/ClickableLabel.h"
+#include "ui/ClickableLabel.h"
 
 #include <QEvent>
 

@@ -1,4 +1,4 @@
-#include "app/TabTable.h"
+#include "core/TabTable.h"
 
 namespace {
 

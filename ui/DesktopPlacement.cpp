@@ -1,4 +1,4 @@
-#include "app/DesktopPlacement.h"
+#include "ui/DesktopPlacement.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,4 +1,4 @@
-#include "pages/MainPages.h"
+#include "app/MainPages.h"
 
 #include "access/MACAccessPage.h"
 #include "access/ParentalPage.h"

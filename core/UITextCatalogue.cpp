@@ -1,4 +1,4 @@
-#include "app/UITextCatalogue.h"
+#include "core/UITextCatalogue.h"
 
 namespace {
 std::optional<std::string>& PathOverride() {

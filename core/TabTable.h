@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/PageIndex.h"
+#include "ui/PageIndex.h"
 
 #include <array>
 

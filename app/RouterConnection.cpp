@@ -1,9 +1,9 @@
-#include "monitor/RouterConnection.h"
+#include "app/RouterConnection.h"
 
 #include "app/MainUnit.h"
 #include "app/MainWindowServices.h"
 #include "monitor/SystemProbeEnvironment.h"
-#include "pages/MainPages.h"
+#include "app/MainPages.h"
 
 #include <QCheckBox>
 #include <QMetaObject>

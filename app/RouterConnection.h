@@ -4,7 +4,7 @@
 #include "link/ReceivePacketUnit.h"
 #include "link/ReplyApply.h"
 #include "link/UdpTransport.h"
-#include "monitor/ConnectionMonitor.h"
+#include "app/ConnectionMonitor.h"
 
 #include <functional>
 #include <memory>

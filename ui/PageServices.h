@@ -1,6 +1,6 @@
 #pragma once
 
-#include "help/HelpWindowId.h"
+#include "ui/HelpWindowId.h"
 
 #include <cstdint>
 
@@ -19,7 +19,7 @@ public:
     virtual const MessageCatalogue& Texts() const = 0;
     // The message boxes and modal windows (scripted in tests).
     virtual Dialogs& UserDialogs() = 0;
-    // The one command sender; every change goes through RunChange (app/ChangeSequence.h).
+    // The one command sender; every change goes through RunChange (ui/ChangeSequence.h).
     virtual CommandSender& Sender() = 0;
 
     // The periodic status poll.
