@@ -116,7 +116,8 @@ private:
     void HideChoiceLabels();
     // The check cannot go on: the failure text, then the exit.
     void Fail();
-    // Every exit but the hand-over: no download goes on, the busy flag is cleared, the poll runs.
+    // Every exit but the hand-over: no download goes on, the busy flag is cleared, and the poll runs
+    // again at the interval it had.
     void Leave();
     void HandOver();
 
