@@ -5,6 +5,7 @@
 #include "app/OuterSize.h"
 #include "app/PageServices.h"
 #include "app/TextLoader.h"
+#include "app/UserInputBlock.h"
 #include "firmware/FirmwareList.h"
 #include "firmware/FirmwareServer.h"
 #include "firmware/UpgradeFirmwareOngoingUnit.h"
@@ -211,7 +212,7 @@ void TCheckFirmwareFrm::FormCreate() {
 }
 
 void TCheckFirmwareFrm::BtnFWUpgradeClick() {
-    // Between hiding this dialog and showing the progress dialog the main window takes clicks.
+    // A click from code while the progress dialog is up starts nothing.
     if (handingOver_)
         return;
     if (services_.Model().link.InternetUp != 1) {
@@ -353,9 +354,13 @@ void TCheckFirmwareFrm::HandOver() {
         return;
     }
     handingOver_ = true;
+    // Neither dialog is up while the pause lasts: the main window must not take the user's input.
+    handOverBlock_ = std::make_unique<UserInputBlock>();
     hide();
     QTimer::singleShot(timings_.handOverMs, this, [this] {
         ongoing_->SetNewFirmwareVersion(newFirmwareVersion_);
+        // The progress dialog is modal from the moment it is shown; nothing runs in between.
+        handOverBlock_.reset();
         services_.UserDialogs().ShowModal(*ongoing_);
         handingOver_ = false;
         done(QDialog::Accepted);

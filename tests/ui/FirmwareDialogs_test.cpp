@@ -247,6 +247,31 @@ TEST_F(FirmwareDialogs, AFailedOrEmptyImageIsNeverHandedOver) {
     EXPECT_TRUE(services.Codes().empty());
 }
 
+TEST_F(FirmwareDialogs, TheMainWindowTakesNoInputBetweenTheTwoDialogs) {
+    QPushButton mainWindow(QStringLiteral("main window"));
+    int clicks = 0;
+    QObject::connect(&mainWindow, &QPushButton::clicked, [&] { ++clicks; });
+    mainWindow.show();
+    check->SetTimings({.tickMs = 1000, .imageTickMs = 50, .handOverMs = 100});
+    StartCheck(NewerList);
+    check->Button1Click();
+    check->BtnChooseLanguageSelectClick();
+    Arrive(std::string(10, 'x'));
+    TickCheckUntilHidden();
+    ASSERT_FALSE(ongoing->isVisible());
+    QTest::mouseClick(&mainWindow, Qt::LeftButton);
+    QTest::keyClick(&mainWindow, Qt::Key_Space);
+    EXPECT_EQ(clicks, 0);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ongoing->isVisible(); }, 5000));
+    ongoing->UploadConfirmed();
+    for (int i = 0; i < 101; ++i)
+        ongoing->Timer1Timer();
+    EXPECT_EQ(BoxTexts(), std::vector<QString>{"<Done>"});
+    QTest::mouseClick(&mainWindow, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(FirmwareDialogs, EqualDatesAreUpToDateAndUpgradeOffersTheChoiceWithoutTimeLimit) {
     StartCheck(SameDateList);
     EXPECT_EQ(check->LblChecking0->text(), check->UpToDateText);
