@@ -159,4 +159,29 @@ TEST_F(Upload, ARouterThatStopsReadingEndsTheUploadAtTheSendTimeOut) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, 20s);
 }
 
+// The end of the session stops an upload that waits for a router which does not read: the stop
+// ends the wait, long before the send's own time limit would.
+TEST_F(Upload, AStopEndsAnUploadThatWaitsForTheRouter) {
+    constexpr std::int32_t size = 16 * 1024 * 1024;
+    Write(Image(size));
+    const UniqueFd listener = Listen();
+    std::promise<UploadResult> result;
+    TUpgradeFirmware upload(UploadSettings{.image = path,
+                                           .announcedSize = size,
+                                           .router = {127, 0, 0, 1},
+                                           .port = port,
+                                           .sendTimeout = 120s,
+                                           .framePause = 0ms},
+                            [&](UploadResult r) { result.set_value(r); });
+    upload.Start();
+    // Once the first frame has arrived the sender has filled the socket buffers in no time.
+    const UniqueFd connection(accept(listener.Get(), nullptr, nullptr));
+    std::uint8_t first[FirmwareFrameSize];
+    ASSERT_EQ(recv(connection.Get(), first, sizeof first, MSG_WAITALL), static_cast<ssize_t>(sizeof first));
+    upload.Stop();
+    auto outcome = result.get_future();
+    ASSERT_EQ(outcome.wait_for(0s), std::future_status::ready);
+    EXPECT_EQ(outcome.get(), UploadResult::Stopped);
+}
+
 } // namespace
