@@ -212,7 +212,8 @@ void TCheckFirmwareFrm::FormCreate() {
 }
 
 void TCheckFirmwareFrm::BtnFWUpgradeClick() {
-    // A click from code while the progress dialog is up starts nothing.
+    // From the hand-over until the progress dialog has ended no check starts, not even by a click
+    // made from code.
     if (handingOver_)
         return;
     if (services_.Model().link.InternetUp != 1) {
