@@ -8,7 +8,6 @@
 #include "app/MainWindowServices.h"
 #include "app/PageControl.h"
 #include "app/TextLoader.h"
-#include "app/DesktopPlacement.h"
 #include "monitor/DiagnosticsPage.h"
 #include "monitor/FailurePanels.h"
 #include "pages/MainPages.h"
@@ -496,7 +495,7 @@ void TMainFrm::QueryEndSession() {
           WirelessConnectivityCheckTimer, FirmwareUpdateCheckTimer, PeriodicNetworkCheckingTimer}) {
         timer->stop();
     }
-    for (WorkerThread* worker : {ReceiveThread.get(), PendingThread.get(), UpgradeThread.get()}) {
+    for (WorkerThread* worker : Workers()) {
         if (worker != nullptr && worker->Running()) {
             worker->Terminate();
         }
@@ -515,11 +514,15 @@ void TMainFrm::ExternalCloseMessage() {
 }
 
 void TMainFrm::JoinWorkers() {
-    for (WorkerThread* worker : {ReceiveThread.get(), PendingThread.get(), UpgradeThread.get()}) {
+    for (WorkerThread* worker : Workers()) {
         if (worker != nullptr) {
             worker->Stop();
         }
     }
+}
+
+std::array<WorkerThread*, 3> TMainFrm::Workers() const {
+    return {ReceiveThread.get(), PendingThread.get(), links.RunningUpload ? links.RunningUpload() : nullptr};
 }
 
 bool TMainFrm::CheckRunInProgress() const {

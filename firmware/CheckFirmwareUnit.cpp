@@ -2,14 +2,15 @@
 
 #include "app/DesktopPlacement.h"
 #include "app/MainUnit.h"
+#include "app/OuterSize.h"
 #include "app/PageServices.h"
 #include "app/TextLoader.h"
+#include "app/UserInputBlock.h"
 #include "firmware/FirmwareList.h"
 #include "firmware/FirmwareServer.h"
 #include "firmware/UpgradeFirmwareOngoingUnit.h"
 #include "link/Protocol.h"
 #include "link/SettingsModel.h"
-#include "monitor/PeriodicPoll.h"
 #include "platform/Dialogs.h"
 #include "text/MessageCatalogue.h"
 
@@ -25,6 +26,18 @@
 #include <system_error>
 
 namespace {
+
+// The window's outer sizes at 96 dots per inch: the checking and image download looks, and the
+// newer-version notice and the language choice.
+constexpr int LookWidth = 376;
+constexpr int ShortHeight = 170;
+constexpr int TallHeight = 250;
+
+// No width: the window keeps the width it has.
+void SizeWindow(QWidget& window, std::optional<int> width, int height) {
+    SetOuterSize(window,
+                 {width ? TMainFrm::Scaled(*width) : OuterSize(window).width(), TMainFrm::Scaled(height)});
+}
 
 QFrame* Panel(QWidget* parent, const char* name, QRect place) {
     auto* panel = new QFrame(parent);
@@ -75,7 +88,7 @@ TCheckFirmwareFrm::TCheckFirmwareFrm(QWidget* parent, PageServices& services, Fi
       services_(services), host_(std::move(host)) {
     setObjectName(QStringLiteral("CheckFirmwareFrm"));
     setModal(true);
-    setFixedSize(TMainFrm::Scaled(376), TMainFrm::Scaled(170));
+    SizeWindow(*this, LookWidth, ShortHeight);
 
     PanelCheck = Panel(this, "PanelCheck", {8, 8, 353, 121});
     LblChecking0 = Label(PanelCheck, "LblChecking0", QString(), {8, 16, 337, 13});
@@ -199,7 +212,8 @@ void TCheckFirmwareFrm::FormCreate() {
 }
 
 void TCheckFirmwareFrm::BtnFWUpgradeClick() {
-    // Between hiding this dialog and showing the progress dialog the main window takes clicks.
+    // From the hand-over until the progress dialog has ended no check starts, not even by a click
+    // made from code.
     if (handingOver_)
         return;
     if (services_.Model().link.InternetUp != 1) {
@@ -214,7 +228,7 @@ void TCheckFirmwareFrm::BtnFWUpgradeClick() {
     HideChoiceLabels();
     PanelNotify->hide();
     PanelLanguageVersion->hide();
-    setFixedSize(TMainFrm::Scaled(376), TMainFrm::Scaled(170));
+    SizeWindow(*this, LookWidth, ShortHeight);
     CheckStep = 0;
     FWProgressBar->setValue(0);
     FWTimer->setInterval(timings_.tickMs);
@@ -291,7 +305,7 @@ void TCheckFirmwareFrm::ListArrived() {
     FWTimer->stop();
     if (comparison->newer) {
         newFirmwareVersion_ = QString::fromLatin1(comparison->serverVersionText);
-        setFixedSize(TMainFrm::Scaled(376), TMainFrm::Scaled(250));
+        SizeWindow(*this, LookWidth, TallHeight);
         LblCurrentFWVersion->setText(QString::fromLatin1(services_.Model().settings.FirmwareVersion.view()));
         LblDetectedFWVersion->setText(*newFirmwareVersion_);
         PanelNotify->show();
@@ -341,9 +355,13 @@ void TCheckFirmwareFrm::HandOver() {
         return;
     }
     handingOver_ = true;
+    // Neither dialog is up while the pause lasts: the main window must not take the user's input.
+    handOverBlock_ = std::make_unique<UserInputBlock>();
     hide();
     QTimer::singleShot(timings_.handOverMs, this, [this] {
         ongoing_->SetNewFirmwareVersion(newFirmwareVersion_);
+        // The progress dialog is modal from the moment it is shown; nothing runs in between.
+        handOverBlock_.reset();
         services_.UserDialogs().ShowModal(*ongoing_);
         handingOver_ = false;
         done(QDialog::Accepted);
@@ -369,7 +387,7 @@ void TCheckFirmwareFrm::Button1Click() {
     LblChecking0->setText(ImageDownloadText);
     LblChecking1->show();
     HideChoiceLabels();
-    setFixedSize(width(), TMainFrm::Scaled(250));
+    SizeWindow(*this, std::nullopt, TallHeight);
     PanelNotify->hide();
     PanelLanguageVersion->show();
 }
@@ -377,7 +395,7 @@ void TCheckFirmwareFrm::Button1Click() {
 void TCheckFirmwareFrm::Button2Click() {
     ShowCheckingLook();
     BtnAbort->hide();
-    setFixedSize(TMainFrm::Scaled(376), TMainFrm::Scaled(170));
+    SizeWindow(*this, LookWidth, ShortHeight);
     PanelNotify->hide();
     Leave();
 }
@@ -389,7 +407,7 @@ void TCheckFirmwareFrm::BtnAbortClick() {
 }
 
 void TCheckFirmwareFrm::BtnUpgradeLanguageClick() {
-    setFixedSize(width(), TMainFrm::Scaled(250));
+    SizeWindow(*this, std::nullopt, TallHeight);
     PanelCheck->hide();
     PanelLanguageVersion->show();
 }
@@ -404,7 +422,7 @@ void TCheckFirmwareFrm::BtnChooseLanguageSelectClick() {
     LblChecking0->setText(ImageDownloadText);
     LblChecking1->show();
     HideChoiceLabels();
-    setFixedSize(TMainFrm::Scaled(376), TMainFrm::Scaled(170));
+    SizeWindow(*this, LookWidth, ShortHeight);
     PanelNotify->hide();
     PanelLanguageVersion->hide();
     PanelCheck->show();
@@ -442,6 +460,6 @@ void TCheckFirmwareFrm::Leave() {
             ftp_->Cancel();
     }
     host_.ModalBusyFlag = 0;
-    services_.StartPoll(PeriodicPoll::IntervalMs);
+    services_.ResumePoll();
     done(QDialog::Rejected);
 }

@@ -2,6 +2,7 @@
 
 #include "app/DesktopPlacement.h"
 #include "app/MainUnit.h"
+#include "app/OuterSize.h"
 #include "app/PageServices.h"
 #include "app/TextLoader.h"
 #include "link/CommandSender.h"
@@ -41,7 +42,7 @@ TUpgradeFirmwareOngoingFrm::TUpgradeFirmwareOngoingFrm(QWidget* parent, PageServ
       host_(std::move(host)) {
     setObjectName(QStringLiteral("UpgradeFirmwareOngoingFrm"));
     setModal(true);
-    resize(TMainFrm::Scaled(345), TMainFrm::Scaled(179));
+    SetOuterSize(*this, {TMainFrm::Scaled(345), TMainFrm::Scaled(179)}, Sizing::Sizeable);
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));

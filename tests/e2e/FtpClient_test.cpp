@@ -195,6 +195,56 @@ TEST_F(FtpClientTest, DownloadsAreByteExactAndFailuresLeaveNoPartialFile) {
     EXPECT_EQ(WorkFiles(), (std::vector<std::string>{"FileList.txt", "linux.trx"}));
 }
 
+// A transfer the server ends with "226" is kept only when its length is the size announced before
+// it; without an announced size nothing is kept, however whole it looks.
+TEST_F(FtpClientTest, OnlyAFileOfTheAnnouncedSizeReplacesTheEarlierOne) {
+    struct Case {
+        const char* file;
+        std::vector<std::string> switches;
+        FtpStatus status;
+    };
+    const std::vector<Case> cases = {
+        {"whole.bin", {"--no-size", "whole.bin"}, FtpStatus::SizeUnknown},
+        {"cut-nosize.bin",
+         {"--no-size", "cut-nosize.bin", "--cut", "cut-nosize.bin"},
+         FtpStatus::SizeUnknown},
+        {"empty-nosize.bin",
+         {"--no-size", "empty-nosize.bin", "--empty", "empty-nosize.bin"},
+         FtpStatus::SizeUnknown},
+        {"cut.bin", {"--cut", "cut.bin"}, FtpStatus::Incomplete},
+        {"empty.bin", {"--empty", "empty.bin"}, FtpStatus::Incomplete},
+        {"zero.bin", {}, FtpStatus::Empty},
+    };
+    std::vector<std::string> switches{"--log", (dir / "log").string()};
+    for (const Case& c : cases)
+        switches.insert(switches.end(), c.switches.begin(), c.switches.end());
+    TestFtpServer server(dir, switches);
+    const std::string image = Image(40 * 1024 + 5);
+    for (const Case& c : cases)
+        WriteFile(server.Network() / c.file, c.status == FtpStatus::Empty ? std::string() : image);
+    const auto port = server.Port();
+    ASSERT_TRUE(port);
+    const auto client = Client(*port);
+    const fs::path trx = dir / "work" / "linux.trx";
+    const std::string earlier = "the image stored before";
+    WriteFile(trx, earlier);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        client->Download(c.file, trx, MaxFirmwareImageBytes);
+        const auto result = results.Next();
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, c.status);
+        EXPECT_TRUE(ReadFile(trx) == earlier) << "the earlier image was replaced";
+        EXPECT_EQ(WorkFiles(), std::vector<std::string>{"linux.trx"});
+    }
+    // The size is asked for before the transfer starts.
+    const std::string log = ReadFile(dir / "log");
+    const auto size = log.find("SIZE cut.bin");
+    ASSERT_NE(size, std::string::npos);
+    EXPECT_LT(size, log.find("RETR cut.bin"));
+}
+
 TEST_F(FtpClientTest, CancelEndsAStalledRunAndItsLateResultIsNotCurrent) {
     TestFtpServer server(dir, {"--stall", "linux_de.bin"});
     WriteFile(server.Network() / "linux_de.bin", Image(5000));
