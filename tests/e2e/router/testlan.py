@@ -361,8 +361,17 @@ def run_cases(runner, cases):
     threads = [threading.Thread(target=worker) for _ in range(min(CASES_AT_ONCE, len(cases)))]
     for thread in threads:
         thread.start()
-    for thread in threads:
-        thread.join()
+    try:
+        for thread in threads:
+            thread.join()
+    except KeyboardInterrupt:
+        # Stopped (ctest's time limit, Ctrl-C): no case starts any more; those running end and take
+        # their test LANs down.
+        with lock:
+            waiting.clear()
+        for thread in threads:
+            thread.join()
+        raise
     assert not failures, f"failed cases: {failures}"
 
 
