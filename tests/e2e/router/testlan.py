@@ -88,7 +88,12 @@ class TestLan:
     def __enter__(self):
         if os.geteuid() != 0:
             raise Skip("network namespaces need root")
-        up = subprocess.run([NETNS, "up", self.run_id], capture_output=True, text=True, timeout=NETNS_TIMEOUT)
+        try:
+            up = subprocess.run([NETNS, "up", self.run_id], capture_output=True, text=True, timeout=NETNS_TIMEOUT)
+        except BaseException:
+            # up was killed half-way (a time limit, a signal to the test): what it made goes.
+            subprocess.run([NETNS, "down", self.run_id], capture_output=True, timeout=NETNS_TIMEOUT)
+            raise
         if up.returncode == SKIP:
             raise Skip(up.stderr.strip() or "network namespaces cannot be made here")
         if up.returncode != 0:
