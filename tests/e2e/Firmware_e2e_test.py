@@ -5,7 +5,6 @@ fast: a check runs out after 15 s, an upgrade without confirmation after 25 s. O
 cases side by side."""
 
 import os
-import subprocess
 import sys
 import time
 
@@ -52,18 +51,9 @@ class FirmwareServer:
         for language in ("en", "fr"):
             with open(os.path.join(root, "network", f"linux_{language}.bin"), "wb") as f:
                 f.write(ENGLISH_IMAGE if language == "en" else image(3000))
-        ready = self.lan.path("ftp.ready")
-        self.process = subprocess.Popen(
-            ["ip", "netns", "exec", self.lan.env["RT_NS"], testlan.PYTHON, FTP_SERVER, "--root", root,
-             "--address", self.lan.env["RT_IP"], "--port", str(FTP_PORT), "--ready", ready, *self.faults],
-            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-        self.lan.pids.append(self.process.pid)
-        deadline = time.monotonic() + 10
-        while not os.path.exists(ready):
-            if self.process.poll() is not None or time.monotonic() > deadline:
-                testlan.stop_process(self.process)
-                raise RuntimeError(f"test FTP server did not start: {self.process.stderr.read()}")
-            time.sleep(0.05)
+        self.process = self.lan.start_helper(
+            self.lan.env["RT_NS"], [testlan.PYTHON, FTP_SERVER, "--root", root, "--address", self.lan.env["RT_IP"],
+                                    "--port", str(FTP_PORT), *self.faults], "ftp", "test FTP server")
         return self
 
     def __exit__(self, *_):

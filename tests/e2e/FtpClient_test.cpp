@@ -56,7 +56,7 @@ public:
                                          "--root",           (dir_ / "root").string(),
                                          "--ready",          (dir_ / "ready").string()};
         command.insert(command.end(), switches.begin(), switches.end());
-        pid_ = SpawnQuiet(command, 2);
+        pid_ = SpawnQuiet(command, 2, (dir_ / "server.err").string());
     }
     ~TestFtpServer() {
         if (pid_ > 0) {
@@ -67,19 +67,23 @@ public:
 
     fs::path Network() const { return dir_ / "root" / "network"; }
 
-    // The port once the server listens; none when it did not come up.
+    // The port once the server listens; none when it ended first or did not come up (a hang guard
+    // with room for a much slower machine).
     std::optional<std::uint16_t> Port() const {
-        for (auto waited = 0ms; waited < 20s; waited += 50ms) {
+        for (auto waited = 0ms; waited < 120s && pid_ > 0; waited += 50ms) {
             if (const std::string ready = ReadFile(dir_ / "ready"); !ready.empty())
                 return static_cast<std::uint16_t>(std::stoi(ready));
+            if (waitpid(pid_, nullptr, WNOHANG) == pid_)
+                pid_ = -1;
             std::this_thread::sleep_for(50ms);
         }
+        ADD_FAILURE() << "the test FTP server did not start: " << ReadFile(dir_ / "server.err");
         return std::nullopt;
     }
 
 private:
     fs::path dir_;
-    pid_t pid_ = -1;
+    mutable pid_t pid_ = -1;
 };
 
 // A port on 127.0.0.1 that nobody listens on.
