@@ -380,7 +380,7 @@ protected:
 TEST_P(ShippedCatalogue, EveryCaptionInItsLanguageAndWhole) {
     const std::string text = ShippedText();
     ASSERT_FALSE(text.empty()) << kShippedCatalogue;
-    RegisterFontSubstitutes();
+    UseProgramFonts(SectionForLanguage(GetParam()));
     Build(GetParam(), text);
     const std::string section(SectionForLanguage(GetParam()));
     const IniFile catalogue = IniFile::FromText(text);
@@ -444,7 +444,7 @@ TEST_P(ShippedCatalogue, EveryCaptionInItsLanguageAndWhole) {
 TEST_P(ShippedCatalogue, EveryTabShowsWholeInsideTheControlAndSelectsItsPage) {
     const std::string text = ShippedText();
     ASSERT_FALSE(text.empty()) << kShippedCatalogue;
-    RegisterFontSubstitutes();
+    UseProgramFonts(SectionForLanguage(GetParam()));
     Build(GetParam(), text);
     mainFrm->LayOutFullWindow(mainFrm->PanelInitialChecking);
     mainFrm->show();
@@ -496,7 +496,7 @@ TEST_P(ShippedCatalogue, EveryTabShowsWholeInsideTheControlAndSelectsItsPage) {
 TEST_P(ShippedCatalogue, EveryListColumnTitleShowsWholeWhereTheListHasRoom) {
     const std::string text = ShippedText();
     ASSERT_FALSE(text.empty()) << kShippedCatalogue;
-    RegisterFontSubstitutes();
+    UseProgramFonts(SectionForLanguage(GetParam()));
     Build(GetParam(), text);
     QCoreApplication::processEvents();
     std::vector<std::string> cutOff;
