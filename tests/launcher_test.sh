@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs the build into a scratch prefix, puts a stand-in for the program behind the launcher
-# and checks the working directory it is started in. Usage: launcher_test.sh <cmake> <build dir>
+# and checks the working directory it is started in (install_test.sh checks what the install
+# holds). Usage: launcher_test.sh <cmake> <build dir>
 set -eu
 cmake=$1
 build=$2
@@ -12,18 +13,6 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 launcher="$scratch/prefix/bin/meshwright"
 program="$scratch/prefix/libexec/meshwright/meshwright"
 shipped="$scratch/prefix/share/meshwright/VorpSL4700Meshwright.ini"
-[ -x "$launcher" ] || fail "no launcher at bin/meshwright"
-[ -x "$program" ] || fail "no program at libexec/meshwright/meshwright"
-[ -f "$shipped" ] || fail "no catalogue at share/meshwright"
-
-# The desktop entry starts the launcher by name and shows the installed icon.
-entry="$scratch/prefix/share/applications/meshwright.desktop"
-icon="$scratch/prefix/share/icons/hicolor/256x256/apps/meshwright.png"
-[ -f "$entry" ] || fail "no desktop entry at share/applications"
-grep -qx 'Exec=meshwright' "$entry" || fail "desktop entry does not start bin/meshwright"
-grep -qx 'Icon=meshwright' "$entry" || fail "desktop entry names another icon"
-[ "$(head -c 8 "$icon" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] || fail "no PNG icon at $icon"
-[ "$(stat -c %s "$icon")" -gt 1000 ] || fail "the icon holds no picture"
 
 # The stand-in reports where it runs and what it was given.
 printf '#!/bin/sh\necho "$(pwd)|$*"\n' >"$program"
