@@ -528,9 +528,9 @@ TEST_P(ShippedCatalogue, EveryTabShowsWholeInsideTheControlAndSelectsItsPage) {
     }
 }
 
-// Every column title of every list shows whole in every language, as far as the list has room: a
-// title is cut only where the list's columns already take all of its width.
-TEST_P(ShippedCatalogue, EveryListColumnTitleShowsWholeWhereTheListHasRoom) {
+// Every column title of every list of the main window, shown or not, shows whole in every language:
+// a list without room for all its columns scrolls sideways rather than cutting a title.
+TEST_P(ShippedCatalogue, EveryListColumnTitleShowsWhole) {
     const std::string text = ShippedText();
     ASSERT_FALSE(text.empty()) << kShippedCatalogue;
     UseProgramFonts(SectionForLanguage(GetParam()));
@@ -539,28 +539,12 @@ TEST_P(ShippedCatalogue, EveryListColumnTitleShowsWholeWhereTheListHasRoom) {
     std::vector<std::string> cutOff;
     int titled = 0;
     for (const QTreeWidget* list : mainFrm->findChildren<QTreeWidget*>()) {
-        const QHeaderView* header = list->header();
-        if (header->isHidden()) {
+        if (list->header()->isHidden()) {
             continue;
         }
-        const int room =
-            list->contentsRect().width() - list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-        int used = 0;
-        for (int i = 0; i < list->columnCount(); ++i) {
-            used += header->sectionSize(i);
-        }
-        for (int i = 0; i < list->columnCount(); ++i) {
-            ++titled;
-            // The header draws its title between a margin on either side and elides what is wider.
-            const QString title = list->headerItem()->text(i);
-            const int needed = header->fontMetrics().horizontalAdvance(title) +
-                               2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-            if (header->sectionSize(i) < needed && used < room) {
-                cutOff.push_back(list->objectName().toStdString() + " column " + std::to_string(i) + " \"" +
-                                 title.toStdString() + "\": needs " + std::to_string(needed) + " px, has " +
-                                 std::to_string(header->sectionSize(i)) + "; the columns use " +
-                                 std::to_string(used) + " px of " + std::to_string(room));
-            }
+        titled += list->columnCount();
+        for (const std::string& fault : ListCutOffs(*list)) {
+            cutOff.push_back(list->objectName().toStdString() + ": " + fault);
         }
     }
     EXPECT_GE(titled, 23) << "the five lists of the pages";
