@@ -3,6 +3,7 @@
 #include "app/DesktopPlacement.h"
 #include "app/MainUnit.h"
 #include "app/TextLoader.h"
+#include "app/WrappedLabel.h"
 #include "app/DesktopPlacement.h"
 
 #include <QCloseEvent>
@@ -49,6 +50,7 @@ void TWaitFrm::FormCreate() {
     TextTable table;
     table.Caption("_WaitFrmCaption", this).Caption("_LblProcessingCaption", LblProcessing);
     LoadWindowTexts(*this, table);
+    EvenLines(LblProcessing);
 }
 
 void TWaitFrm::showEvent(QShowEvent* event) {

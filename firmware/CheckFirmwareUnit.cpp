@@ -22,6 +22,8 @@
 #include <QShowEvent>
 #include <QTimer>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <system_error>
 
@@ -80,6 +82,33 @@ constexpr std::array<LanguageButton, ImageChoices.size()> LanguageCaptions{{
     {"_CT", "Traditional Chinese"},
 }};
 
+// The language buttons in rows of three, from the panel's left margin to its right one. The columns
+// keep their given widths where the captions fit them; otherwise each column takes what its widest
+// caption needs and an even share of the room left, so that no language name is cut.
+void PlaceLanguageButtons(const std::array<QRadioButton*, ImageChoices.size()>& buttons, int room) {
+    constexpr std::size_t kColumns = 3;
+    constexpr std::array<int, kColumns> kGivenWidths = {112, 112, 105};
+    std::array<int, kColumns> needed{};
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        needed[i % kColumns] = std::max(needed[i % kColumns], buttons[i]->sizeHint().width());
+    }
+    std::array<int, kColumns> widths = kGivenWidths;
+    if (!std::ranges::equal(needed, kGivenWidths, std::ranges::less_equal{})) {
+        const int spare = std::max(0, room - (needed[0] + needed[1] + needed[2]));
+        for (std::size_t c = 0; c < kColumns; ++c) {
+            widths[c] = needed[c] + spare / static_cast<int>(kColumns);
+        }
+    }
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const std::size_t column = i % kColumns;
+        int left = 16;
+        for (std::size_t c = 0; c < column; ++c) {
+            left += widths[c];
+        }
+        buttons[i]->setGeometry(left, 48 + 24 * static_cast<int>(i / kColumns), widths[column], 17);
+    }
+}
+
 } // namespace
 
 TCheckFirmwareFrm::TCheckFirmwareFrm(QWidget* parent, PageServices& services, FirmwareDialogHost host)
@@ -128,9 +157,12 @@ TCheckFirmwareFrm::TCheckFirmwareFrm(QWidget* parent, PageServices& services, Fi
     Button2 = Button(PanelNotify, "Button2", QStringLiteral("No"), {184, 160, 113, 25});
 
     PanelLanguageVersion = Panel(this, "PanelLanguageVersion", {8, 8, 353, 201});
+    // Two lines above the language buttons, for translations longer than one.
     Label1 = Label(PanelLanguageVersion, "Label1",
                    QStringLiteral("Please choose a language version you would like to upgrade."),
-                   {16, 16, 329, 13});
+                   {16, 16, 329, 28});
+    Label1->setWordWrap(true);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     for (std::size_t i = 0; i < LanguageButtons.size(); ++i) {
         const int row = static_cast<int>(i) / 3;
         const int column = static_cast<int>(i) % 3;
@@ -209,6 +241,7 @@ void TCheckFirmwareFrm::FormCreate() {
         return table;
     });
     LblChecking0->setText(CheckingText);
+    PlaceLanguageButtons(LanguageButtons, PanelLanguageVersion->width() - 16 - 8);
 }
 
 void TCheckFirmwareFrm::BtnFWUpgradeClick() {

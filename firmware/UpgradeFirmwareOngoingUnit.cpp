@@ -49,7 +49,10 @@ TUpgradeFirmwareOngoingFrm::TUpgradeFirmwareOngoingFrm(QWidget* parent, PageServ
     Panel1->setFrameShape(QFrame::StyledPanel);
     Panel1->setGeometry(8, 8, 321, 129);
     LblDownloaded = Label(Panel1, "LblDownloaded", {8, 24, 305, 13});
-    LblWait = Label(Panel1, "LblWait", {8, 56, 305, 13});
+    // Two lines above the progress bar, for translations longer than one.
+    LblWait = Label(Panel1, "LblWait", {8, 56, 305, 30});
+    LblWait->setWordWrap(true);
+    LblWait->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     LblPercentage = Label(Panel1, "LblPercentage", {272, 93, 32, 13});
     LblPercentage->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LblPercentage->setText(QStringLiteral("0 %"));
