@@ -6,6 +6,7 @@
 #include "app/PageControl.h"
 #include "core/TabTable.h"
 #include "ui/TextLoader.h"
+#include "ui/WrappedLabel.h"
 #include "pages/EditValues.h"
 #include "pages/PageControls.h"
 #include "platform/Dialogs.h"
@@ -78,6 +79,8 @@ void TAuthorizationFrm::FormCreate() {
         .Into("_ErrInvalidPasswd", &errInvalidPasswd_)
         .Into("_ErrFail3Times", &errFail3Times_);
     LoadWindowTexts(*this, table);
+    for (QLabel* note : {LblAuthorization, LblAuthorization2})
+        EvenLines(note);
 }
 
 void TAuthorizationFrm::showEvent(QShowEvent* event) {

@@ -21,6 +21,10 @@
 #include <QShowEvent>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace {
 
 constexpr int kFullPathColumn = 1;
@@ -38,6 +42,24 @@ QString AddressOrNotActive(const std::optional<AddressOctets>& address, const QS
 
 QString TextOrNotActive(const std::string& text, const QString& notActive) {
     return text.empty() ? notActive : display::FromRouterText(text);
+}
+
+// The description's captions take the width their texts need, at least their given width, and the
+// values the rest of the group: a long translated caption is not cut, nor the value beside it.
+void FitDescriptionColumns(const std::vector<std::pair<QLabel*, QLabel*>>& rows) {
+    constexpr int kGap = 6;
+    int captionWidth = 0;
+    int valueRight = 0;
+    for (const auto& [caption, value] : rows) {
+        captionWidth = std::max(
+            {captionWidth, caption->width(), caption->fontMetrics().horizontalAdvance(caption->text())});
+        valueRight = std::max(valueRight, value->parentWidget()->width() - kGap - 1);
+    }
+    for (const auto& [caption, value] : rows) {
+        caption->resize(captionWidth, caption->height());
+        const int valueLeft = caption->x() + captionWidth + kGap;
+        value->setGeometry(valueLeft, value->y(), valueRight + 1 - valueLeft, value->height());
+    }
 }
 
 } // namespace
@@ -155,6 +177,17 @@ void TConfigHistoryFrm::FormCreate() {
             label->setText(source->text());
     }
     GBConfigFileUnavailable->setTitle(GBConfigInfo->title());
+    FitDescriptionColumns({{LblDevMode, LblDeviceModeValue},
+                           {LblConnectionType, LblConnectionTypeValue},
+                           {LblWanIP, LblWanIPValue},
+                           {LblWanNetmask, LblWanNetmaskValue},
+                           {LblWanGateway, LblWanGatewayValue},
+                           {LblWanDNS, LblWanDNSValue},
+                           {LblWanMAC, LblWanMACValue},
+                           {LblSSID, LblSSIDValue},
+                           {LblChannel, LblChannelValue},
+                           {LblNetworkMode, LblNetworkModeValue},
+                           {LblWirelessSecurity, LblWEPValue}});
 }
 
 void TConfigHistoryFrm::showEvent(QShowEvent* event) {

@@ -8,7 +8,6 @@
 #include "app/MainWindowServices.h"
 #include "app/PageControl.h"
 #include "ui/TextLoader.h"
-#include "ui/DesktopPlacement.h"
 #include "monitor/DiagnosticsPage.h"
 #include "monitor/FailurePanels.h"
 #include "app/MainPages.h"
@@ -151,12 +150,10 @@ QAction* MenuItem(QMenu* menu, const char* name, const QString& caption) {
 
 } // namespace
 
-TMainFrm::TMainFrm(Session& session) : TMainFrm(session, Platform{}) {}
+TMainFrm::TMainFrm() : TMainFrm(Platform{}) {}
 
-TMainFrm::TMainFrm(Session& session, Platform platform)
-    : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint), session(session), Model(session.Model()),
-      InitialCheckRunning(session.Flags().InitialCheckRunning), Authorized(session.Flags().Authorized),
-      ModalBusyFlag(session.Flags().ModalBusyFlag), tray_(std::move(platform.tray)),
+TMainFrm::TMainFrm(Platform platform)
+    : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint), tray_(std::move(platform.tray)),
       supportRegistry_(std::move(platform.supportRegistry)),
       runtimeFolder_(std::move(platform.runtimeFolder)),
       catchSessionEndSignals_(platform.catchSessionEndSignals) {
@@ -498,7 +495,7 @@ void TMainFrm::QueryEndSession() {
           WirelessConnectivityCheckTimer, FirmwareUpdateCheckTimer, PeriodicNetworkCheckingTimer}) {
         timer->stop();
     }
-    for (WorkerThread* worker : {ReceiveThread.get(), PendingThread.get(), UpgradeThread.get()}) {
+    for (WorkerThread* worker : Workers()) {
         if (worker != nullptr && worker->Running()) {
             worker->Terminate();
         }
@@ -517,11 +514,15 @@ void TMainFrm::ExternalCloseMessage() {
 }
 
 void TMainFrm::JoinWorkers() {
-    for (WorkerThread* worker : {ReceiveThread.get(), PendingThread.get(), UpgradeThread.get()}) {
+    for (WorkerThread* worker : Workers()) {
         if (worker != nullptr) {
             worker->Stop();
         }
     }
+}
+
+std::array<WorkerThread*, 3> TMainFrm::Workers() const {
+    return {ReceiveThread.get(), PendingThread.get(), links.RunningUpload ? links.RunningUpload() : nullptr};
 }
 
 bool TMainFrm::CheckRunInProgress() const {

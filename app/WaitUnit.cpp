@@ -3,6 +3,7 @@
 #include "ui/DesktopPlacement.h"
 #include "app/MainUnit.h"
 #include "ui/TextLoader.h"
+#include "ui/WrappedLabel.h"
 #include "ui/DesktopPlacement.h"
 
 #include <QCloseEvent>
@@ -49,6 +50,7 @@ void TWaitFrm::FormCreate() {
     TextTable table;
     table.Caption("_WaitFrmCaption", this).Caption("_LblProcessingCaption", LblProcessing);
     LoadWindowTexts(*this, table);
+    EvenLines(LblProcessing);
 }
 
 void TWaitFrm::showEvent(QShowEvent* event) {

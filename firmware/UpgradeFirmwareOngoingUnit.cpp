@@ -2,6 +2,7 @@
 
 #include "ui/DesktopPlacement.h"
 #include "app/MainUnit.h"
+#include "ui/OuterSize.h"
 #include "ui/PageServices.h"
 #include "ui/TextLoader.h"
 #include "link/CommandSender.h"
@@ -41,14 +42,17 @@ TUpgradeFirmwareOngoingFrm::TUpgradeFirmwareOngoingFrm(QWidget* parent, PageServ
       host_(std::move(host)) {
     setObjectName(QStringLiteral("UpgradeFirmwareOngoingFrm"));
     setModal(true);
-    resize(TMainFrm::Scaled(345), TMainFrm::Scaled(179));
+    SetOuterSize(*this, {TMainFrm::Scaled(345), TMainFrm::Scaled(179)}, Sizing::Sizeable);
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFrameShape(QFrame::StyledPanel);
     Panel1->setGeometry(8, 8, 321, 129);
     LblDownloaded = Label(Panel1, "LblDownloaded", {8, 24, 305, 13});
-    LblWait = Label(Panel1, "LblWait", {8, 56, 305, 13});
+    // Two lines above the progress bar, for translations longer than one.
+    LblWait = Label(Panel1, "LblWait", {8, 56, 305, 30});
+    LblWait->setWordWrap(true);
+    LblWait->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     LblPercentage = Label(Panel1, "LblPercentage", {272, 93, 32, 13});
     LblPercentage->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LblPercentage->setText(QStringLiteral("0 %"));

@@ -73,7 +73,10 @@ TGamingEditFrm::TGamingEditFrm(QWidget* parent, PageServices& services)
         lineEdit("EditGameEditDescription", {167, 37, 218, 24}, edit::GameDescriptionMaxLength);
     LblGameDescriptionMaxLength = label("LblGameDescriptionMaxLength", QStringLiteral("(31 characters max.)"),
                                         {10, 69, 374, 20}, Qt::AlignRight | Qt::AlignVCenter);
-    LblGamingIP = label("LblGamingIP", QStringLiteral("Computer IP For Gaming:"), {10, 98, 157, 20});
+    // Centred on the address row with room for two lines, and clear of the first box: a caption
+    // longer than its column wraps rather than running under the address.
+    LblGamingIP = label("LblGamingIP", QStringLiteral("Computer IP For Gaming:"), {10, 89, 150, 38});
+    LblGamingIP->setWordWrap(true);
     EditGamingIP0 = lineEdit("EditGamingIP0", {167, 95, 41, 24});
     EditGamingIP1 = lineEdit("EditGamingIP1", {226, 95, 41, 24});
     EditGamingIP2 = lineEdit("EditGamingIP2", {286, 95, 40, 24});
@@ -97,10 +100,11 @@ TGamingEditFrm::TGamingEditFrm(QWidget* parent, PageServices& services)
         const char *caption, *from, *to, *start, *end, *joined;
     };
     const auto portRow = [&](const PortRowNames& n, const QString& caption, int top) {
+        // The start edit leaves "To" room for its longer translations; five digits still fit.
         return std::tuple{label(n.caption, caption, {10, top + 6, 148, 20}),
                           label(n.from, QStringLiteral("From"), {158, top + 6, 50, 20}, Qt::AlignCenter),
-                          label(n.to, QStringLiteral("To"), {276, top + 6, 40, 20}, Qt::AlignCenter),
-                          lineEdit(n.start, {207, top, 70, 24}),
+                          label(n.to, QStringLiteral("To"), {269, top + 6, 46, 20}, Qt::AlignCenter),
+                          lineEdit(n.start, {207, top, 62, 24}),
                           lineEdit(n.end, {315, top, 70, 24}, 5),
                           lineEdit(n.joined, {207, top, 178, 24})};
     };

@@ -37,7 +37,8 @@ public:
     Dialogs& UserDialogs() override { return Dialogs::Instance(); }
     CommandSender& Sender() override { return sender_; }
     void StopPoll() override { pollMs = 0; }
-    void StartPoll(int intervalMs) override { pollMs = intervalMs; }
+    void StartPoll(int intervalMs) override { pollMs = pollIntervalMs = intervalMs; }
+    void ResumePoll() override { pollMs = pollIntervalMs; }
     void ShowWaitDialog() override {
         ++waits;
         if (onWait)
@@ -55,7 +56,8 @@ public:
     std::vector<int> Codes() const;
 
     Sink sink;
-    int pollMs = 5000; // 0 while stopped
+    int pollMs = 5000;         // 0 while stopped
+    int pollIntervalMs = 5000; // kept while stopped
     int waits = 0;
     std::uint64_t epoch = 1;
     std::vector<int> sectionsShown;
