@@ -169,3 +169,7 @@ void TParentalPage::ClearParentalControl() {
     CBParentalControl->setChecked(false);
     SetParentalControlsVisible(false);
 }
+
+void TParentalPage::UntickParentalControl() {
+    CBParentalControl->setChecked(false);
+}

@@ -30,6 +30,8 @@ public:
     void SetEditor(RuleEditor* editor);
 
     void CBParentalControlClick();
+    // The router has no parental rules in force: the check box goes off (its handler runs).
+    void UntickParentalControl();
     void ListViewAccessListClick();
     void BtnParentalControlSettingsAddClick();
     void BtnParentalControlSettingsEditClick();

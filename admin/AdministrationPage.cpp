@@ -82,3 +82,7 @@ void TAdministrationPage::BtnFactoryDefaultClick() {
     change.doneMessage = services_.Texts().MSGResetDone;
     RunChange(services_, change);
 }
+
+void TAdministrationPage::HideFirmwareButton() {
+    BtnFWUpgrade->hide();
+}

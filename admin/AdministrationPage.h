@@ -22,6 +22,8 @@ public:
     // After a confirmation, tells the router to return to its factory settings; once that is
     // sent, the model and the pages take the defaults.
     void BtnFactoryDefaultClick();
+    // No router answers: there is no firmware to upgrade.
+    void HideFirmwareButton();
 
     // Made at start-up with the other dialogs; nothing opens while it is unset.
     TPasswdFrm* PasswdFrm = nullptr;

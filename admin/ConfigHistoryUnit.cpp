@@ -3,14 +3,15 @@
 #include "admin/ConfigHistory.h"
 #include "admin/ProfileActions.h"
 #include "ui/ChangeSequence.h"
-#include "app/MainUnit.h"
 #include "ui/PageServices.h"
 #include "ui/TextLoader.h"
 #include "ui/DesktopPlacement.h"
+#include "ui/FontRule.h"
 #include "pages/DisplayText.h"
 #include "pages/PageControls.h"
 #include "pages/RuleListView.h"
 #include "platform/Dialogs.h"
+#include "text/MainWindowTextTable.h"
 #include "text/MessageCatalogue.h"
 
 #include <QFile>
@@ -28,6 +29,11 @@
 namespace {
 
 constexpr int kFullPathColumn = 1;
+
+// A size of the 96 dpi layout on this screen, scaled as the main window scales its own.
+int Scaled(int size) {
+    return size * ScreenPixelsPerInch() / 96;
+}
 // Where a row keeps its path's bytes.
 constexpr int kPathBytesRole = Qt::UserRole;
 
@@ -64,15 +70,15 @@ void FitDescriptionColumns(const std::vector<std::pair<QLabel*, QLabel*>>& rows)
 
 } // namespace
 
-TConfigHistoryFrm::TConfigHistoryFrm(QWidget& mainWindow, PageServices& services)
-    : QDialog(&mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+TConfigHistoryFrm::TConfigHistoryFrm(QWidget* parent, PageServices& services)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                                Qt::MSWindowsFixedSizeDialogHint),
-      mainWindow_(mainWindow), services_(services) {
+      services_(services) {
     setObjectName(QStringLiteral("ConfigHistoryFrm"));
     setWindowTitle(QStringLiteral("Configuration File List"));
     setModal(true);
-    setFixedSize(TMainFrm::Scaled(721), TMainFrm::Scaled(321));
+    setFixedSize(Scaled(721), Scaled(321));
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -163,19 +169,19 @@ void TConfigHistoryFrm::FormCreate() {
         .Into("_ErrNoConfigHistory", &noHistory_)
         .Into("_ErrConfigNotSpecified", &loadNotSpecified_)
         .Into("_ErrConfigDeleteNotSpecified", &deleteNotSpecified_);
-    LoadWindowTexts(*this, table);
 
-    // The captions the main window's router panel and wireless page already show.
-    const std::pair<const char*, QLabel*> copies[] = {
+    // Captions the main window's router panel and wireless page show too: the same keys.
+    const std::pair<std::string_view, QLabel*> shared[] = {
         {"LblRTOperationMode", LblDevMode}, {"LblRTConnectionType", LblConnectionType},
         {"LblRTWanIP", LblWanIP},           {"LblRTDeviceName", LblSSID},
         {"LblChannelNo", LblChannel},       {"LblNetworkMode", LblNetworkMode},
         {"LblRTWEP", LblWirelessSecurity},
     };
-    for (const auto& [name, label] : copies) {
-        if (const auto* source = mainWindow_.findChild<QLabel*>(QString::fromLatin1(name)))
-            label->setText(source->text());
+    for (const auto& [mainWindowLabel, label] : shared) {
+        table.Caption(std::string(MainWindowCaptionKey(mainWindowLabel)), label);
     }
+    LoadWindowTexts(*this, table);
+
     GBConfigFileUnavailable->setTitle(GBConfigInfo->title());
     FitDescriptionColumns({{LblDevMode, LblDeviceModeValue},
                            {LblConnectionType, LblConnectionTypeValue},

@@ -18,8 +18,7 @@ class QTreeWidget;
 // its path as the file system's bytes, which is what is opened and written back.
 class TConfigHistoryFrm : public QDialog {
 public:
-    // mainWindow: the parent, whose router panel and wireless page lend some captions.
-    TConfigHistoryFrm(QWidget& mainWindow, PageServices& services);
+    TConfigHistoryFrm(QWidget* parent, PageServices& services);
 
     void FormCreate();
     void FormShow();
@@ -73,7 +72,6 @@ private:
     // The selected row's path; empty when no row is selected.
     std::string SelectedPath() const;
 
-    QWidget& mainWindow_;
     PageServices& services_;
     std::uint64_t shownEpoch_ = 0;
     bool rowDeleted_ = false; // since the list was read: Close writes it back

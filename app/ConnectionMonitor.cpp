@@ -5,9 +5,9 @@
 #include "monitor/DiagnosticsPage.h"
 #include "monitor/FailurePanels.h"
 #include "app/MainPages.h"
+#include "admin/AdministrationPage.h"
 #include "pages/NetworkOverviewPage.h"
 #include "platform/Dialogs.h"
-#include "resources/Artwork.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -82,6 +82,7 @@ ConnectionMonitor::ConnectionMonitor(TMainFrm& mainFrm, MainPages* pages, Worker
                                                            mainFrm.MissedReplyCount}},
       rule_(context_), endState_(context_, rule_), chain_(context_, endState_),
       poll_(context_, chain_, rule_), refresh_(context_) {
+    frm_.ListControls(controls_);
     listenerSettleTimer_->setObjectName(QStringLiteral("ListenerSettleTimer"));
     listenerSettleTimer_->setSingleShot(true);
     listenerSettleTimer_->setTimerType(Qt::PreciseTimer); // the settle wait is at least its second
@@ -121,8 +122,8 @@ ConnectionMonitor::~ConnectionMonitor() {
     }
 }
 
-template <typename W> W* ConnectionMonitor::Find(const char* name) const {
-    return frm_.findChild<W*>(QString::fromLatin1(name));
+QWidget* ConnectionMonitor::Button(const char* name) const {
+    return controls_.Find<QWidget>(name);
 }
 
 QTimer* ConnectionMonitor::Timer(MonitorTimer timer) const {
@@ -248,24 +249,14 @@ void ConnectionMonitor::ShowSettingsSection(int code) {
 }
 
 void ConnectionMonitor::ShowRouterPanel() {
-    if (auto* router = Find("GBRouterInfo")) {
-        router->show();
-    }
-    if (auto* host = Find("GBHostInfo")) {
-        host->hide();
+    if (pages_ != nullptr) {
+        pages_->NetworkOverview().ShowRouterPanel();
     }
 }
 
 void ConnectionMonitor::ClearNetworkTree() {
-    if (auto* tree = Find<QTreeWidget>("TreeViewNetwork")) {
-        while (tree->topLevelItemCount() > 1) {
-            delete tree->takeTopLevelItem(tree->topLevelItemCount() - 1);
-        }
-        if (QTreeWidgetItem* root = tree->topLevelItem(0)) {
-            qDeleteAll(root->takeChildren());
-        }
-        tree->clearSelection();
-        tree->setCurrentItem(nullptr);
+    if (pages_ != nullptr) {
+        pages_->NetworkOverview().ClearNetworkTree();
     }
     ShowRouterPanel();
 }
@@ -277,24 +268,15 @@ void ConnectionMonitor::ClearRouterLabels() {
 }
 
 void ConnectionMonitor::SetRootImage(int image) {
-    auto* tree = Find<QTreeWidget>("TreeViewNetwork");
-    QTreeWidgetItem* root = tree != nullptr ? tree->topLevelItem(0) : nullptr;
-    if (root == nullptr) {
-        return;
+    if (pages_ != nullptr) {
+        pages_->NetworkOverview().SetRootImage(image);
     }
-    // The poll sets the same image every few seconds: unchanged, it is neither painted nor redrawn.
-    if (root->data(0, TNetworkOverviewPage::ImageIndexRole) == QVariant(image) && !root->icon(0).isNull()) {
-        return;
-    }
-    root->setData(0, TNetworkOverviewPage::ImageIndexRole, image);
-    root->setData(0, TNetworkOverviewPage::SelectedImageIndexRole, image);
-    root->setIcon(0, QIcon(NetworkImage(image)));
 }
 
 void ConnectionMonitor::SetAdministratorButtons(bool enabled) {
     administratorButtons_ = enabled;
     for (const char* name : kAdministratorButtons) {
-        if (auto* button = Find(name)) {
+        if (auto* button = Button(name)) {
             button->setEnabled(enabled);
         }
     }
@@ -306,15 +288,15 @@ void ConnectionMonitor::SetAdministratorButtons(bool enabled) {
 
 void ConnectionMonitor::HoldButtonsDuringCheckRun() {
     for (const char* name : kHeldDuringCheckRun) {
-        if (auto* button = Find(name)) {
+        if (auto* button = Button(name)) {
             button->setEnabled(administratorButtons_ && !runInProgress_);
         }
     }
 }
 
 void ConnectionMonitor::HideFirmwareButton() {
-    if (auto* button = Find("BtnFWUpgrade")) {
-        button->hide();
+    if (pages_ != nullptr) {
+        pages_->Administration().HideFirmwareButton();
     }
 }
 
@@ -406,8 +388,8 @@ void ConnectionMonitor::SetWaitCursor(bool shown) {
 
 void ConnectionMonitor::SetPageControlEnabled(bool enabled) {
     frm_.PageControl1->setEnabled(enabled);
-    if (auto* tree = Find("TreeViewNetwork")) {
-        tree->setEnabled(enabled);
+    if (pages_ != nullptr) {
+        pages_->NetworkOverview().SetTreeEnabled(enabled);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "monitor/MonitorHost.h"
 #include "monitor/NetworkRefresh.h"
 #include "monitor/PeriodicPoll.h"
+#include "ui/ControlDirectory.h"
 
 #include <QObject>
 
@@ -59,7 +60,8 @@ private:
     QTimer* Timer(MonitorTimer timer) const;
     QWidget* PanelWidget(MonitorPanel panel) const;
     QWidget* PasswordGate() const;
-    template <typename W = QWidget> W* Find(const char* name) const;
+    // The named button, from the window's controls; nullptr when the window has none of that name.
+    QWidget* Button(const char* name) const;
     void ReapProbes(bool wait);
     void CloseOpenDialogs();
     // The buttons held during a check run: on only for the administrator and between runs.
@@ -121,6 +123,7 @@ private:
     Workers workers_;
     TDiagnosticsPage* diagnostics_;
     FailurePanels* panels_;
+    ControlDirectory controls_; // the window's named controls, listed once the pages exist
     QTimer* listenerSettleTimer_;
     TReceivePacket* listener_ = nullptr; // held by the window's ReceiveThread
     // Probes of replaced runs, asked to stop and joined once they have ended.

@@ -10,12 +10,15 @@
 #include "pages/NetworkOverviewPage.h"
 #include "pages/RemoteAccessPage.h"
 #include "pages/WirelessPage.h"
+#include "ui/ControlDirectory.h"
 
+#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QTreeWidget>
 
 MainPages::MainPages(const Sheets& sheets, PageServices& services)
-    : overview_(std::make_unique<TNetworkOverviewPage>(sheets.networkOverview, services)),
+    : sheets_(sheets), overview_(std::make_unique<TNetworkOverviewPage>(sheets.networkOverview, services)),
       wireless_(std::make_unique<TWirelessPage>(sheets.wireless, services)),
       parental_(std::make_unique<TParentalPage>(sheets.networkAccessControl, services)),
       macAccess_(std::make_unique<TMACAccessPage>(sheets.networkAccessControl, services)),
@@ -32,6 +35,22 @@ MainPages::MainPages(const Sheets& sheets, PageServices& services)
 }
 
 MainPages::~MainPages() = default;
+
+void MainPages::ListControls(ControlDirectory& controls) const {
+    for (const QWidget* sheet : {sheets_.networkOverview, sheets_.wireless, sheets_.networkAccessControl,
+                                 sheets_.gaming, sheets_.remoteAccess, sheets_.administration,
+                                 sheets_.advancedSettings}) {
+        controls.AddNamedWithin(*sheet);
+    }
+}
+
+QWidget* MainPages::NetworkTreeControl() const {
+    return overview_->TreeViewNetwork;
+}
+
+QWidget* MainPages::AdministrationPanel() const {
+    return administration_->Panel12;
+}
 
 void MainPages::ShowSettingsSection(int code) {
     switch (code) {

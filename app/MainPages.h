@@ -2,6 +2,7 @@
 
 #include <memory>
 
+class ControlDirectory;
 class QWidget;
 class TNetworkOverviewPage;
 class TWirelessPage;
@@ -50,6 +51,13 @@ public:
     void ClearPortForwarding();
     void ClearRemoteAccess();
 
+    // Adds the named controls of every settings page, sheet by sheet.
+    void ListControls(ControlDirectory& controls) const;
+    // Controls that also restore the image buttons of their page: the overview's network tree and
+    // the Administration page's panel.
+    QWidget* NetworkTreeControl() const;
+    QWidget* AdministrationPanel() const;
+
     TNetworkOverviewPage& NetworkOverview() { return *overview_; }
     TWirelessPage& Wireless() { return *wireless_; }
     TParentalPage& Parental() { return *parental_; }
@@ -60,6 +68,7 @@ public:
     TAdvancedSettingsPage& AdvancedSettings() { return *advanced_; }
 
 private:
+    Sheets sheets_;
     std::unique_ptr<TNetworkOverviewPage> overview_;
     std::unique_ptr<TWirelessPage> wireless_;
     std::unique_ptr<TParentalPage> parental_;

@@ -16,7 +16,8 @@
 #include "platform/SessionEndSignals.h"
 #include "platform/Tray.h"
 #include "resources/Artwork.h"
-#include "text/MainWindowTextTable.h"
+#include "app/MainWindowTexts.h"
+#include "ui/ControlDirectory.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -89,16 +90,6 @@ const std::array<HelpButtonRow, 7> kHelpButtons = {{
      "ImageDiagnosticsSelected",
      HelpWindowId::FormHelpDiagnostics,
      {"Image27", "Image28", "Image29", "Image30"}},
-}};
-
-// Page controls, built by the pages, that also restore the buttons of their page.
-struct NamedRestorer {
-    PageIndex page;
-    const char* name;
-};
-constexpr std::array<NamedRestorer, 2> kNamedRestorers = {{
-    {PageIndex::NetworkOverview, "TreeViewNetwork"},
-    {PageIndex::Administration, "Panel12"},
 }};
 
 QRect StripPlace(QRect button, int side) {
@@ -244,6 +235,7 @@ void TMainFrm::LoadTexts() {
 void TMainFrm::BuildImageButtons() {
     const QPixmap helpUnselected = ImageButtonPicture(ImageButtonFace::Help, false);
     const QPixmap helpSelected = ImageButtonPicture(ImageButtonFace::Help, true);
+    QWidget* overviewHelpStrip = nullptr;
     for (const HelpButtonRow& row : kHelpButtons) {
         QWidget* sheet = TabSheet(row.page);
         auto* button =
@@ -252,8 +244,12 @@ void TMainFrm::BuildImageButtons() {
         button->AddRestorer(sheet);
         for (int side = 0; side < 4; ++side) {
             if (row.strips[static_cast<std::size_t>(side)] != nullptr) {
-                button->AddRestorer(TransparentImage(sheet, row.strips[static_cast<std::size_t>(side)],
-                                                     StripPlace(kHelpButtonPlace, side)));
+                QWidget* strip = TransparentImage(sheet, row.strips[static_cast<std::size_t>(side)],
+                                                  StripPlace(kHelpButtonPlace, side));
+                button->AddRestorer(strip);
+                if (row.page == PageIndex::NetworkOverview) {
+                    overviewHelpStrip = strip; // its only strip, below the help button
+                }
             }
         }
         imageButtons_.push_back(button);
@@ -271,22 +267,42 @@ void TMainFrm::BuildImageButtons() {
                                 }
                             });
     refresh->AddRestorer(overview);
-    refresh->AddRestorer(overview->findChild<QWidget*>(QStringLiteral("Image7")));
-    overviewHelp->AddRestorer(TransparentImage(overview, "Image8", StripPlace(kRefreshButtonPlace, 0)));
-    refresh->AddRestorer(overview->findChild<QWidget*>(QStringLiteral("Image8")));
+    refresh->AddRestorer(overviewHelpStrip);
+    QWidget* refreshStrip = TransparentImage(overview, "Image8", StripPlace(kRefreshButtonPlace, 0));
+    overviewHelp->AddRestorer(refreshStrip);
+    refresh->AddRestorer(refreshStrip);
     refresh->AddPartner(overviewHelp);
     overviewHelp->AddPartner(refresh);
     imageButtons_.push_back(refresh);
 }
 
 void TMainFrm::AttachPageRestorers() {
-    for (const NamedRestorer& named : kNamedRestorers) {
-        QWidget* control = TabSheet(named.page)->findChild<QWidget*>(QString::fromLatin1(named.name));
+    // Page controls that also restore the buttons of their page.
+    const std::pair<PageIndex, QWidget*> restorers[] = {
+        {PageIndex::NetworkOverview, Pages->NetworkTreeControl()},
+        {PageIndex::Administration, Pages->AdministrationPanel()},
+    };
+    for (const auto& [page, control] : restorers) {
         for (ImageButtonPair* button : imageButtons_) {
-            if (button->parent() == TabSheet(named.page)) {
+            if (button->parent() == TabSheet(page)) {
                 button->AddRestorer(control);
             }
         }
+    }
+}
+
+void TMainFrm::ListControls(ControlDirectory& controls) const {
+    for (QWidget* panel : {PanelInitialChecking, PanelInternetFail, PanelRouterFail, PanelNotAdmin}) {
+        controls.Add(panel);
+        controls.AddNamedWithin(*panel);
+    }
+    controls.Add(PopupMenuTrayIcon);
+    controls.AddNamedWithin(*PopupMenuTrayIcon);
+    // The pages the frame builds itself; the settings pages list their own.
+    controls.AddNamedWithin(*TabSheet(PageIndex::Diagnostics));
+    controls.AddNamedWithin(*TabSheet(PageIndex::About));
+    if (Pages) {
+        Pages->ListControls(controls);
     }
 }
 
@@ -526,8 +542,7 @@ std::array<WorkerThread*, 3> TMainFrm::Workers() const {
 }
 
 bool TMainFrm::CheckRunInProgress() const {
-    const auto* mark = findChild<QWidget*>(QStringLiteral("BtnDiagnosticsClear"));
-    return mark != nullptr && !mark->isEnabled();
+    return Diagnostics != nullptr && Diagnostics->CheckRunInProgress();
 }
 
 void TMainFrm::TrayIconRightClick() {
@@ -632,8 +647,8 @@ void TMainFrm::PageControl1Change() {
         links.BtnDiagnosticsClearClick();
     }
     HideHelpWindows();
-    if (auto* cover = TabSheet(PageIndex::Diagnostics)->findChild<QWidget*>(QStringLiteral("PanelCover"))) {
-        cover->show();
+    if (Diagnostics != nullptr) {
+        Diagnostics->CoverResults();
     }
 }
 

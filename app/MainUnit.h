@@ -24,6 +24,7 @@
 
 class AboutPage;
 class CloseMessageServer;
+class ControlDirectory;
 class ImageButtonPair;
 class FailurePanels;
 class MainPages;
@@ -122,6 +123,9 @@ public:
     void AttachPageRestorers();
     void HideHelpWindows();
     void ShowHelpWindow(HelpWindowId id);
+    // Adds the window's named controls: the frame's own panels and menu, the Diagnostics and About
+    // pages' and, through Pages, the settings pages'.
+    void ListControls(ControlDirectory& controls) const;
     // Shows the window again, restoring it when minimized, and brings it to the front.
     void ShowAndBringToFront();
 
@@ -179,8 +183,8 @@ public:
     // The settings pages, built on the tab sheets (ShowSettingsSection and the Clear operations).
     std::unique_ptr<MainPages> Pages;
     // The Diagnostics page and the contents of the three panels; the connection monitor drives them.
-    TDiagnosticsPage* Diagnostics;
-    FailurePanels* Panels;
+    TDiagnosticsPage* Diagnostics = nullptr;
+    FailurePanels* Panels = nullptr;
 
     // The wait dialog, made after this window by the program entry; not owned.
     TWaitFrm* WaitFrm = nullptr;

@@ -4,8 +4,8 @@
 #include "app/MainWindowServices.h"
 #include "monitor/SystemProbeEnvironment.h"
 #include "app/MainPages.h"
+#include "access/ParentalPage.h"
 
-#include <QCheckBox>
 #include <QMetaObject>
 
 // What applying a reply does to the window: the pages, the parental check box, the follow-ups.
@@ -19,8 +19,8 @@ public:
         }
     }
     void UntickParentalControl() override {
-        if (auto* box = frm_.findChild<QCheckBox*>(QStringLiteral("CBParentalControl"))) {
-            box->setChecked(false);
+        if (frm_.Pages) {
+            frm_.Pages->Parental().UntickParentalControl();
         }
     }
     void SendFollowUp(CommandCode code) override {

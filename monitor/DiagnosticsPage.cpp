@@ -161,3 +161,11 @@ void TDiagnosticsPage::ResultListClick(QTreeWidget* list) {
     list->setProperty(kReadOnlyProperty, true);
     clicked->setSelected(true);
 }
+
+bool TDiagnosticsPage::CheckRunInProgress() const {
+    return !BtnDiagnosticsClear->isEnabled();
+}
+
+void TDiagnosticsPage::CoverResults() {
+    PanelCover->show();
+}

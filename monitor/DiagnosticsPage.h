@@ -28,6 +28,10 @@ public:
     void MarkRowsOK(QTreeWidget* list);
 
     void BtnDiagnosticsClearClick();
+    // True while a check run is in progress (the run holds the clear mark off).
+    bool CheckRunInProgress() const;
+    // Covers the results with the empty page.
+    void CoverResults();
     void LVLANConnectivityResultClick();
     void LVWirelessConnectivityResultClick();
 

@@ -387,3 +387,32 @@ void TNetworkOverviewPage::ShowHostPanel(QTreeWidgetItem* node, const ClientReco
         LblHostServiceValue->setText(display::FromRouterText(forwarding->OutgoingPorts));
     }
 }
+
+void TNetworkOverviewPage::ShowRouterPanel() {
+    GBRouterInfo->show();
+    GBHostInfo->hide();
+}
+
+void TNetworkOverviewPage::ClearNetworkTree() {
+    RemoveClientNodes();
+    TreeViewNetwork->clearSelection();
+    TreeViewNetwork->setCurrentItem(nullptr);
+}
+
+void TNetworkOverviewPage::SetRootImage(int image) {
+    QTreeWidgetItem* root = TreeViewNetwork->topLevelItem(0);
+    if (root == nullptr) {
+        return;
+    }
+    // The poll sets the same image every few seconds: unchanged, it is neither painted nor redrawn.
+    if (root->data(0, ImageIndexRole) == QVariant(image) && !root->icon(0).isNull()) {
+        return;
+    }
+    root->setData(0, ImageIndexRole, image);
+    root->setData(0, SelectedImageIndexRole, image);
+    root->setIcon(0, QIcon(NetworkImage(image)));
+}
+
+void TNetworkOverviewPage::SetTreeEnabled(bool enabled) {
+    TreeViewNetwork->setEnabled(enabled);
+}

@@ -37,6 +37,14 @@ public:
     void TreeViewNetworkMouseDown(const QPoint& position);
     void TreeViewNetworkKeyUp(int key);
 
+    // The router panel shows, the host panel hides.
+    void ShowRouterPanel();
+    // Only the router node stays, nothing selected.
+    void ClearNetworkTree();
+    // The router node's image (ImageListNetwork index); the same image again is not painted anew.
+    void SetRootImage(int image);
+    void SetTreeEnabled(bool enabled);
+
     QTreeWidget* TreeViewNetwork;
     QGroupBox* GBRouterInfo;
     QLabel* LblRTOperationModeValue;

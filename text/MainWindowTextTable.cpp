@@ -1,21 +1,6 @@
 #include "text/MainWindowTextTable.h"
 
-#include "app/AboutPage.h"
-#include "ui/ClickableLabel.h"
-#include "app/PageControl.h"
-#include "ui/PageIndex.h"
-#include "ui/TextLoader.h"
-
-#include <QAbstractButton>
-#include <QAction>
-#include <QComboBox>
-#include <QGroupBox>
-#include <QLabel>
-#include <QPointer>
-#include <QTreeWidget>
-
 #include <algorithm>
-#include <memory>
 
 namespace {
 
@@ -314,115 +299,6 @@ std::vector<MainTextRow> BuildRows() {
     };
 }
 
-void SetLabelText(QLabel& label, const QString& text) {
-    label.setTextFormat(Qt::PlainText); // catalogue text is never markup
-    label.setText(text);
-}
-
-template <typename Control> Control* Find(QWidget& window, std::string_view name) {
-    return window.findChild<Control*>(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
-}
-
-// Binds one row; false when its control is missing or cannot take the text.
-bool BindRow(const MainTextRow& row, QWidget& window, MessageCatalogue& messages,
-             const std::shared_ptr<QString>& joinTail, TextTable& table) {
-    std::string key(row.key);
-    switch (row.target) {
-    case MainTextTarget::WindowTitle:
-        table.Caption(key, &window);
-        return true;
-    case MainTextTarget::Caption: {
-        if (auto* link = Find<ClickableLabel>(window, row.control)) {
-            // A link's hover and click area is its text.
-            table.Text(key, [link = QPointer<ClickableLabel>(link)](const QString& text) {
-                if (link) {
-                    SetLabelText(*link, text);
-                    link->adjustSize();
-                }
-            });
-            return true;
-        }
-        QWidget* control = Find<QLabel>(window, row.control);
-        control = control ? control : Find<QAbstractButton>(window, row.control);
-        control = control ? control : Find<QGroupBox>(window, row.control);
-        if (control) {
-            table.Caption(key, control);
-        }
-        return control != nullptr;
-    }
-    case MainTextTarget::TabCaption: {
-        auto* pages = window.findChild<PageControl*>();
-        const auto sheet = std::find(kTabSheetNames.begin(), kTabSheetNames.end(), row.control);
-        if (!pages || sheet == kTabSheetNames.end()) {
-            return false;
-        }
-        const auto page = static_cast<PageIndex>(sheet - kTabSheetNames.begin());
-        table.Text(key, [pages = QPointer<PageControl>(pages), page](const QString& text) {
-            if (pages) {
-                pages->SetTabCaption(page, text);
-            }
-        });
-        return true;
-    }
-    case MainTextTarget::MenuCaption: {
-        auto* item = Find<QAction>(window, row.control);
-        if (item) {
-            table.MenuItem(key, item);
-        }
-        return item != nullptr;
-    }
-    case MainTextTarget::ColumnCaption: {
-        auto* list = Find<QTreeWidget>(window, row.control);
-        if (!list || row.index >= list->columnCount()) {
-            return false; // the layout makes the columns; the pass adds none
-        }
-        table.ColumnTitle(key, list, row.index);
-        return true;
-    }
-    case MainTextTarget::ComboItem: {
-        auto* box = Find<QComboBox>(window, row.control);
-        if (!box) {
-            return false;
-        }
-        table.Text(key, [box = QPointer<QComboBox>(box), first = row.index == 0](const QString& text) {
-            if (!box) {
-                return;
-            }
-            if (first) {
-                box->clear(); // the layout's items go
-            }
-            box->addItem(text);
-            box->setCurrentIndex(-1); // the page selects by index later
-        });
-        return true;
-    }
-    case MainTextTarget::VersionLabel: {
-        auto* label = Find<QLabel>(window, row.control);
-        if (!label) {
-            return false;
-        }
-        table.Text(key, [label = QPointer<QLabel>(label)](const QString& text) {
-            if (label) {
-                SetLabelText(*label, text + QLatin1Char(' ') + QLatin1String(AboutPage::kProgramVersion));
-            }
-        });
-        return true;
-    }
-    case MainTextTarget::Message:
-        table.Into(key, &(messages.*row.message));
-        return true;
-    case MainTextTarget::JoinTail:
-        table.Into(key, joinTail.get());
-        return true;
-    case MainTextTarget::JoinHead:
-        table.Text(key, [slot = &(messages.*row.message), joinTail](const QString& text) {
-            *slot = text + *joinTail;
-        });
-        return true;
-    }
-    return false;
-}
-
 } // namespace
 
 const std::vector<MainTextRow>& MainWindowTextRows() {
@@ -440,20 +316,11 @@ std::vector<std::string> MainWindowTextKeys() {
     return keys;
 }
 
-TextTable BindMainWindowTexts(QWidget& window, MessageCatalogue& messages,
-                              std::vector<std::string>* missing) {
-    TextTable table;
-    const auto joinTail = std::make_shared<QString>();
+std::string_view MainWindowCaptionKey(std::string_view control) {
     for (const MainTextRow& row : MainWindowTextRows()) {
-        if (!BindRow(row, window, messages, joinTail, table) && missing) {
-            missing->emplace_back(row.control);
+        if (row.target == MainTextTarget::Caption && row.control == control) {
+            return row.key;
         }
     }
-    return table;
-}
-
-std::optional<std::string> LoadMainWindowTexts(QWidget& window, MessageCatalogue& messages) {
-    TextLoadOptions options;
-    options.readJapaneseFontFace = true;
-    return LoadWindowTexts(window, BindMainWindowTexts(window, messages), options);
+    return {};
 }

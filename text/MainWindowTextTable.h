@@ -4,13 +4,9 @@
 
 #include <QString>
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-class QWidget;
-class TextTable;
 
 // Where a row of the main window's text table puts its text.
 enum class MainTextTarget {
@@ -41,14 +37,5 @@ const std::vector<MainTextRow>& MainWindowTextRows();
 // Every key the table reads, once each, in first-read order.
 std::vector<std::string> MainWindowTextKeys();
 
-// The table bound to the controls of window (found by objectName) and to messages. A row whose
-// control is missing or of a kind that cannot take its text is left out and its control's name
-// goes to missing, when given.
-TextTable BindMainWindowTexts(QWidget& window, MessageCatalogue& messages,
-                              std::vector<std::string>* missing = nullptr);
-
-// LoadMainWindowTexts: the main window's text pass, run once by its constructor after every
-// control exists. Chooses the section for the system language; in "Japanese" first copies "_Font"
-// into face 0 of the font table and applies the Japanese fonts; then applies every row, a missing
-// file, section or key giving the empty text. Returns the section read.
-std::optional<std::string> LoadMainWindowTexts(QWidget& window, MessageCatalogue& messages);
+// The key of the row that captions the named control; empty when no row does.
+std::string_view MainWindowCaptionKey(std::string_view control);

@@ -188,6 +188,8 @@ std::vector<WindowKeys> WindowsToBeBuilt() {
           "_BtnDeleteCaption", "_BtnCloseCaption", "_GBConfigInfoCaption", "_LblWanNetmaskCaption",
           "_LblWanGatewayCaption", "_LblWanDNSCaption", "_LblWanMACCaption",
           "_LblConfigFileUnavailableCaption", "_LblPossibleCause0Caption", "_LblPossibleCause1Caption",
+          "_LblRTOperationModeCaption", "_LblRTConnectionTypeCaption", "_LblRTWanIPCaption",
+          "_LblRTDeviceNameCaption", "_LblChannelNoCaption", "_LblNetworkModeCaption", "_LblRTWEPCaption",
           "_MSGLoadConfigConfirm", "_MSGDeleteConfigConfirm", "_ErrNoConfigHistory", "_ErrConfigNotSpecified",
           "_ErrConfigDeleteNotSpecified"}},
         {"TCheckFirmwareFrm", {"_CheckFirmwareFrmCaption", "_LblChecking0", "_LblChecking2", "_FWUpToDate"}},

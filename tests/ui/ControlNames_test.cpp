@@ -2,6 +2,7 @@
 
 #include "app/MainUnit.h"
 #include "app/PageControl.h"
+#include "ui/ControlDirectory.h"
 #include "ui/support/FakeTray.h"
 
 #include <QAction>
@@ -199,6 +200,26 @@ TEST_F(ControlNames, EveryFrameControlOfTheTextTableExistsUnderItsName) {
     for (const char* name : FrameControlNames) {
         EXPECT_NE(frame.findChild<QObject*>(name), nullptr) << name;
     }
+}
+
+// The text table asks for a name as a label, then as a button or group box: the kind decides, and a
+// control deleted since it was listed is no longer found.
+TEST(ControlDirectory, FindsANameByKindAndForgetsDeletedControls) {
+    QWidget room;
+    auto* group = new QGroupBox(&room);
+    group->setObjectName(QStringLiteral("Same"));
+    auto* label = new QLabel(group);
+    label->setObjectName(QStringLiteral("Same"));
+    new QLabel(&room); // unnamed: not listed
+    ControlDirectory controls;
+    controls.AddNamedWithin(room);
+    EXPECT_EQ(controls.Find("Same"), group);
+    EXPECT_EQ(controls.Find<QGroupBox>("Same"), group);
+    EXPECT_EQ(controls.Find<QLabel>("Same"), label);
+    EXPECT_EQ(controls.Find<QPushButton>("Same"), nullptr);
+    EXPECT_EQ(controls.Find(""), nullptr);
+    delete label;
+    EXPECT_EQ(controls.Find<QLabel>("Same"), nullptr);
 }
 
 TEST_F(ControlNames, ThePageAndLaterListsDoNotOverlap) {

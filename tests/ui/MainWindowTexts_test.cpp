@@ -6,6 +6,7 @@
 #include "app/PageTabRow.h"
 #include "ui/TextLoader.h"
 #include "text/MainWindowTextTable.h"
+#include "app/MainWindowTexts.h"
 #include "ui/support/CaptionFit.h"
 #include "ui/support/ShellTestEnvironment.h"
 

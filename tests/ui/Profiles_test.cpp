@@ -405,7 +405,7 @@ protected:
 
     KeyCatalogue catalogue{PathOf("catalogue.ini")};
     QWidget window;
-    TConfigHistoryFrm frm{window, services};
+    TConfigHistoryFrm frm{&window, services};
     std::string history; // "History.txt" as the fixture wrote it
 };
 
