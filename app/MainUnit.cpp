@@ -141,10 +141,12 @@ QAction* MenuItem(QMenu* menu, const char* name, const QString& caption) {
 
 } // namespace
 
-TMainFrm::TMainFrm() : TMainFrm(Platform{}) {}
+TMainFrm::TMainFrm(Session& session) : TMainFrm(session, Platform{}) {}
 
-TMainFrm::TMainFrm(Platform platform)
-    : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint), tray_(std::move(platform.tray)),
+TMainFrm::TMainFrm(Session& session, Platform platform)
+    : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint), session(session), Model(session.Model()),
+      InitialCheckRunning(session.Flags().InitialCheckRunning), Authorized(session.Flags().Authorized),
+      ModalBusyFlag(session.Flags().ModalBusyFlag), tray_(std::move(platform.tray)),
       supportRegistry_(std::move(platform.supportRegistry)),
       runtimeFolder_(std::move(platform.runtimeFolder)),
       catchSessionEndSignals_(platform.catchSessionEndSignals) {
