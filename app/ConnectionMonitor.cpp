@@ -241,10 +241,8 @@ void ConnectionMonitor::ClearModelSections() {
     pages_->ClearRemoteAccess();
 }
 
-void ConnectionMonitor::ShowSettingsSection(int code) {
-    if (pages_ != nullptr) {
-        pages_->ShowSettingsSection(code);
-    }
+void ConnectionMonitor::SectionChanged(Section section) {
+    frm_.session.Changed(section);
 }
 
 void ConnectionMonitor::ShowRouterPanel() {

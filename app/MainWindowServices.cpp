@@ -56,9 +56,8 @@ std::uint64_t MainWindowServices::ModelEpoch() const {
     return modelEpoch_ ? modelEpoch_() : 0;
 }
 
-void MainWindowServices::ShowSettingsSection(int code) {
-    if (frm_.Pages)
-        frm_.Pages->ShowSettingsSection(code);
+Session& MainWindowServices::CurrentSession() {
+    return frm_.session;
 }
 
 void MainWindowServices::ShowHelpWindow(HelpWindowId id) {

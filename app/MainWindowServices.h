@@ -26,7 +26,7 @@ public:
     void StartPoll(int intervalMs) override;
     void ShowWaitDialog() override;
     std::uint64_t ModelEpoch() const override;
-    void ShowSettingsSection(int code) override;
+    Session& CurrentSession() override;
     void ShowHelpWindow(HelpWindowId id) override;
 
 private:

@@ -76,8 +76,7 @@ TMainFrm::StartResult ProgramWindows::Start() {
     mainFrm_.Pages->Administration().PasswdFrm = passwdFrm_.get();
     configHistoryFrm_ = std::make_unique<TConfigHistoryFrm>(mainFrm_, *mainFrm_.Services);
     const FirmwareDialogHost firmwareHost{mainFrm_.ModalBusyFlag, [this](const QString& version) {
-                                              mainFrm_.Pages->Administration().LblFirmwareVersion->setText(
-                                                  version);
+                                              mainFrm_.Pages->Administration().ShowFirmwareVersion(version);
                                           }};
     checkFirmwareFrm_ = std::make_unique<TCheckFirmwareFrm>(&mainFrm_, *mainFrm_.Services, firmwareHost);
     gamingEditFrm_ = std::make_unique<TGamingEditFrm>(&mainFrm_, *mainFrm_.Services);

@@ -13,11 +13,7 @@ class RouterConnection::Effects : public ReplyEffects {
 public:
     Effects(TMainFrm& mainFrm, CommandSender& sender) : frm_(mainFrm), sender_(sender) {}
 
-    void ShowSettingsSection(int code) override {
-        if (frm_.Pages) {
-            frm_.Pages->ShowSettingsSection(code);
-        }
-    }
+    void SectionChanged(Section section) override { frm_.session.Changed(section); }
     void UntickParentalControl() override {
         if (auto* box = frm_.findChild<QCheckBox*>(QStringLiteral("CBParentalControl"))) {
             box->setChecked(false);

@@ -67,7 +67,7 @@ void EndState::Apply() {
     } else {
         RouterNotFound(firstRun);
     }
-    c_.host.ShowSettingsSection(ReplyWireless);
+    c_.host.SectionChanged(Section::Wireless);
     TrayMenuAndTabs();
 
     c_.host.SetRunInProgress(false);

@@ -7,6 +7,7 @@
 
 #include "ui/PageIndex.h"
 #include "link/Protocol.h"
+#include "link/SessionState.h"
 #include "link/SettingsModel.h"
 #include "monitor/PendingUnit.h"
 
@@ -78,7 +79,7 @@ public:
 
     // The model's sections and the pages that show them.
     virtual void ClearModelSections() = 0; // router status, wireless, access control, port forwarding, remote
-    virtual void ShowSettingsSection(int code) = 0;
+    virtual void SectionChanged(Section section) = 0;
     virtual void ShowRouterPanel() = 0;   // GBRouterInfo shown, GBHostInfo hidden
     virtual void ClearNetworkTree() = 0;  // every node but the root; router panel; no selection
     virtual void ClearRouterLabels() = 0; // the router panel's eight value labels
