@@ -1,9 +1,9 @@
 #include "admin/ConfigHistoryUnit.h"
+#include "ui/FontRule.h"
 
 #include "admin/ConfigHistory.h"
 #include "admin/ProfileActions.h"
 #include "ui/ChangeSequence.h"
-#include "app/MainUnit.h"
 #include "ui/PageServices.h"
 #include "ui/TextLoader.h"
 #include "ui/DesktopPlacement.h"
@@ -50,7 +50,7 @@ TConfigHistoryFrm::TConfigHistoryFrm(QWidget& mainWindow, PageServices& services
     setObjectName(QStringLiteral("ConfigHistoryFrm"));
     setWindowTitle(QStringLiteral("Configuration File List"));
     setModal(true);
-    setFixedSize(TMainFrm::Scaled(721), TMainFrm::Scaled(321));
+    setFixedSize(ScaledToScreen(721), ScaledToScreen(321));
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));

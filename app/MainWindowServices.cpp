@@ -14,7 +14,7 @@ public:
 
 MainWindowServices::MainWindowServices(TMainFrm& mainFrm)
     : frm_(mainFrm), noLink_(std::make_unique<NoLinkSink>()),
-      unconnected_(std::make_unique<CommandSender>(mainFrm.Model, *noLink_)) {}
+      unconnected_(std::make_unique<CommandSender>(mainFrm.session.Model(), *noLink_)) {}
 
 MainWindowServices::~MainWindowServices() = default;
 
@@ -24,7 +24,7 @@ void MainWindowServices::AttachConnection(CommandSender* sender, std::function<s
 }
 
 RouterModel& MainWindowServices::Model() {
-    return frm_.Model;
+    return frm_.session.Model();
 }
 
 const MessageCatalogue& MainWindowServices::Texts() const {

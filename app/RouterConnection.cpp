@@ -40,7 +40,7 @@ private:
 RouterConnection::RouterConnection(TMainFrm& mainFrm, std::unique_ptr<DatagramSink> sink,
                                    std::function<ProbeEnvironment()> probeEnvironment)
     : frm_(mainFrm), sink_(sink ? std::move(sink) : std::make_unique<MulticastCommandSink>()),
-      sender_(mainFrm.Model, *sink_), effects_(std::make_unique<Effects>(mainFrm, sender_)),
+      sender_(mainFrm.session.Model(), *sink_), effects_(std::make_unique<Effects>(mainFrm, sender_)),
       channel_(
           [&mainFrm](std::function<void()> call) {
               QMetaObject::invokeMethod(&mainFrm, std::move(call), Qt::QueuedConnection);
@@ -48,14 +48,14 @@ RouterConnection::RouterConnection(TMainFrm& mainFrm, std::unique_ptr<DatagramSi
           [this](const DecodedReply& reply, NetworkAddress source) {
               const bool announceAwaited = sender_.Handshake().announcePending;
               const ApplyOutcome outcome =
-                  ApplyReply(reply, source, frm_.Model, sender_.Handshake(), *effects_);
+                  ApplyReply(reply, source, frm_.session.Model(), sender_.Handshake(), *effects_);
               // The router refused our announce: the upgrade has failed, and the dialog says so now.
               const auto* answer = std::get_if<CharReplyFields>(&reply.fields);
               if (reply.code == ReplyFirmwareAnnounce && announceAwaited &&
                   outcome == ApplyOutcome::Applied && answer && answer->value == '0')
                   Effects::Notify(effects_->firmware.announceRefused);
           }) {
-    sender_.SetInitialCheckRunning([&mainFrm] { return mainFrm.InitialCheckRunning == 1; });
+    sender_.SetInitialCheckRunning([&mainFrm] { return mainFrm.session.Flags().InitialCheckRunning == 1; });
     ConnectionMonitor::Workers workers;
     workers.makeListener = [this](NetworkAddress hostIP) {
         return std::make_unique<TReceivePacket>(channel_, [hostIP] { return OpenReplySource(hostIP); });

@@ -1,7 +1,8 @@
 #include "firmware/CheckFirmwareUnit.h"
 
 #include "ui/DesktopPlacement.h"
-#include "app/MainUnit.h"
+#include "ui/FontRule.h"
+#include "ui/Session.h"
 #include "ui/PageServices.h"
 #include "ui/TextLoader.h"
 #include "firmware/FirmwareList.h"
@@ -75,7 +76,7 @@ TCheckFirmwareFrm::TCheckFirmwareFrm(QWidget* parent, PageServices& services, Fi
       services_(services), host_(std::move(host)) {
     setObjectName(QStringLiteral("CheckFirmwareFrm"));
     setModal(true);
-    setFixedSize(TMainFrm::Scaled(376), TMainFrm::Scaled(170));
+    setFixedSize(ScaledToScreen(376), ScaledToScreen(170));
 
     PanelCheck = Panel(this, "PanelCheck", {8, 8, 353, 121});
     LblChecking0 = Label(PanelCheck, "LblChecking0", QString(), {8, 16, 337, 13});
@@ -214,7 +215,7 @@ void TCheckFirmwareFrm::BtnFWUpgradeClick() {
     HideChoiceLabels();
     PanelNotify->hide();
     PanelLanguageVersion->hide();
-    setFixedSize(TMainFrm::Scaled(376), TMainFrm::Scaled(170));
+    setFixedSize(ScaledToScreen(376), ScaledToScreen(170));
     CheckStep = 0;
     FWProgressBar->setValue(0);
     FWTimer->setInterval(timings_.tickMs);
@@ -232,7 +233,7 @@ void TCheckFirmwareFrm::showEvent(QShowEvent* event) {
 }
 
 void TCheckFirmwareFrm::FormShow() {
-    host_.ModalBusyFlag = 1;
+    services_.CurrentSession().Flags().ModalBusyFlag = 1;
     services_.StopPoll();
     FWTimer->start();
 }
@@ -291,7 +292,7 @@ void TCheckFirmwareFrm::ListArrived() {
     FWTimer->stop();
     if (comparison->newer) {
         newFirmwareVersion_ = QString::fromLatin1(comparison->serverVersionText);
-        setFixedSize(TMainFrm::Scaled(376), TMainFrm::Scaled(250));
+        setFixedSize(ScaledToScreen(376), ScaledToScreen(250));
         LblCurrentFWVersion->setText(QString::fromLatin1(services_.Model().settings.FirmwareVersion.view()));
         LblDetectedFWVersion->setText(*newFirmwareVersion_);
         PanelNotify->show();
@@ -369,7 +370,7 @@ void TCheckFirmwareFrm::Button1Click() {
     LblChecking0->setText(ImageDownloadText);
     LblChecking1->show();
     HideChoiceLabels();
-    setFixedSize(width(), TMainFrm::Scaled(250));
+    setFixedSize(width(), ScaledToScreen(250));
     PanelNotify->hide();
     PanelLanguageVersion->show();
 }
@@ -377,7 +378,7 @@ void TCheckFirmwareFrm::Button1Click() {
 void TCheckFirmwareFrm::Button2Click() {
     ShowCheckingLook();
     BtnAbort->hide();
-    setFixedSize(TMainFrm::Scaled(376), TMainFrm::Scaled(170));
+    setFixedSize(ScaledToScreen(376), ScaledToScreen(170));
     PanelNotify->hide();
     Leave();
 }
@@ -389,7 +390,7 @@ void TCheckFirmwareFrm::BtnAbortClick() {
 }
 
 void TCheckFirmwareFrm::BtnUpgradeLanguageClick() {
-    setFixedSize(width(), TMainFrm::Scaled(250));
+    setFixedSize(width(), ScaledToScreen(250));
     PanelCheck->hide();
     PanelLanguageVersion->show();
 }
@@ -404,7 +405,7 @@ void TCheckFirmwareFrm::BtnChooseLanguageSelectClick() {
     LblChecking0->setText(ImageDownloadText);
     LblChecking1->show();
     HideChoiceLabels();
-    setFixedSize(TMainFrm::Scaled(376), TMainFrm::Scaled(170));
+    setFixedSize(ScaledToScreen(376), ScaledToScreen(170));
     PanelNotify->hide();
     PanelLanguageVersion->hide();
     PanelCheck->show();
@@ -441,7 +442,7 @@ void TCheckFirmwareFrm::Leave() {
         else if (ftp_)
             ftp_->Cancel();
     }
-    host_.ModalBusyFlag = 0;
+    services_.CurrentSession().Flags().ModalBusyFlag = 0;
     services_.StartPoll(PeriodicPoll::IntervalMs);
     done(QDialog::Rejected);
 }

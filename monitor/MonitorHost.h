@@ -48,11 +48,10 @@ inline constexpr int ImageRouterAndInternet = 3;
 inline constexpr int ImageInternetDown = 4;
 inline constexpr int ImageRouterNotFound = 5;
 
-// The main window's state flags that the monitor reads and writes (they live on the window).
+// The state flags that the monitor reads and writes: the session's, and the check runs' own
+// (which live on the window).
 struct MainWindowFlags {
-    std::atomic<std::int32_t>& InitialCheckRunning;
-    char& Authorized;
-    char& ModalBusyFlag;
+    SessionFlags& session;
     char& CoverOnNextCheck;
     char& PeriodicSendPhase;
     std::int32_t& MissedReplyCount;

@@ -50,6 +50,8 @@ void ApplyJapaneseFonts(QWidget& window, int pixelsPerInch);
 
 // The screen's logical pixels per inch, or the test override.
 int ScreenPixelsPerInch();
+// A size of the 96 dpi layout on this screen.
+int ScaledToScreen(int size);
 void SetPixelsPerInchForTesting(std::optional<int> pixelsPerInch);
 
 // Maps the layout faces that Linux does not have ("MS Sans Serif", "Microsoft Sans Serif", "Small

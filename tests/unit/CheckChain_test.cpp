@@ -280,9 +280,10 @@ protected:
     }
 
     RouterModel model;
-    std::atomic<std::int32_t> initialCheckRunning{0};
-    char authorized = 0;
-    char modalBusy = 0;
+    SessionFlags flags;
+    std::atomic<std::int32_t>& initialCheckRunning = flags.InitialCheckRunning;
+    char& authorized = flags.Authorized;
+    char& modalBusy = flags.ModalBusyFlag;
     char coverOnNextCheck = 0;
     char periodicSendPhase = 0;
     std::int32_t missedReplyCount = 0;
@@ -290,7 +291,7 @@ protected:
     MonitorContext context{
         host,
         model,
-        {initialCheckRunning, authorized, modalBusy, coverOnNextCheck, periodicSendPhase, missedReplyCount}};
+        {flags, coverOnNextCheck, periodicSendPhase, missedReplyCount}};
     AdministratorRule rule{context};
     EndState endState{context, rule};
     CheckChain chain{context, endState};
