@@ -1,5 +1,6 @@
 #include "access/MACAccessPage.h"
 
+#include "ui/Session.h"
 #include "access/AccessRows.h"
 #include "ui/ChangeSequence.h"
 #include "ui/PageServices.h"
@@ -38,6 +39,10 @@ QString OperatingTypeWord(std::uint8_t mode) {
 
 TMACAccessPage::TMACAccessPage(QWidget* sheet, PageServices& services)
     : services_(services), model_(services.Model()), texts_(services.Texts()) {
+    connect(&services.CurrentSession(), &Session::SectionChanged, this, [this](Section section) {
+        if (section == Section::MACAccess)
+            ShowMACAccess();
+    });
     constexpr int top = 166;
     CBEnableMACControl = page::CheckBox(sheet, "CBEnableMACControl",
                                         QStringLiteral("Enable MAC Access Control."), {16, top + 4, 226, 17});
@@ -177,4 +182,10 @@ void TMACAccessPage::ClearMACAccess() {
     CBEnableMACControl->setChecked(false);
     CBMACRuleType1->setCurrentIndex(-1);
     SetMACControlsVisible(false);
+}
+
+void TMACAccessPage::ShowFactoryDefaults() {
+    rulelist::RemoveAllRowsAndSelection(LVMACAccess);
+    CBEnableMACControl->setChecked(false);
+    LVMACAccessClick();
 }

@@ -23,7 +23,10 @@ class TMACAccessPage : public QObject {
 public:
     TMACAccessPage(QWidget* sheet, PageServices& services);
 
-    void ShowMACAccess(); // section 16
+    void ShowMACAccess(); // Section::MACAccess
+    // After a factory reset: the page as the router's defaults leave it, each ticked box that
+    // changes running its own handler, as a click would.
+    void ShowFactoryDefaults();
     // Empties the MAC half of the model and the page (the access control clearing does both halves).
     void ClearMACAccess();
 

@@ -1,5 +1,6 @@
 #include "access/ParentalPage.h"
 
+#include "ui/Session.h"
 #include "access/AccessRows.h"
 #include "ui/ChangeSequence.h"
 #include "ui/PageServices.h"
@@ -24,6 +25,10 @@ constexpr char Denied = '1';
 
 TParentalPage::TParentalPage(QWidget* sheet, PageServices& services)
     : services_(services), model_(services.Model()), texts_(services.Texts()) {
+    connect(&services.CurrentSession(), &Session::SectionChanged, this, [this](Section section) {
+        if (section == Section::ParentalControl)
+            ShowParentalControl();
+    });
     CBParentalControl = page::CheckBox(sheet, "CBParentalControl", QStringLiteral("Enable Parental Control."),
                                        {16, 10, 226, 17});
     // Clear of the help button in the sheet's top right corner.
@@ -172,4 +177,10 @@ void TParentalPage::ClearParentalControl() {
 
 void TParentalPage::UntickParentalControl() {
     CBParentalControl->setChecked(false);
+}
+
+void TParentalPage::ShowFactoryDefaults() {
+    rulelist::RemoveAllRowsAndSelection(ListViewAccessList);
+    CBParentalControl->setChecked(false);
+    ListViewAccessListClick();
 }

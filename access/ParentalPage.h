@@ -22,7 +22,10 @@ class TParentalPage : public QObject {
 public:
     TParentalPage(QWidget* sheet, PageServices& services);
 
-    void ShowParentalControl(); // section 118
+    void ShowParentalControl(); // Section::ParentalControl
+    // After a factory reset: the page as the router's defaults leave it, each ticked box that
+    // changes running its own handler, as a click would.
+    void ShowFactoryDefaults();
     // Empties the parental half of the model and the page (the access control clearing does both halves).
     void ClearParentalControl();
 

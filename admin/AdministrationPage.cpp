@@ -4,6 +4,9 @@
 #include "admin/PasswdUnit.h"
 #include "ui/ChangeSequence.h"
 #include "ui/PageServices.h"
+#include "ui/Session.h"
+#include "link/SettingsModel.h"
+#include "pages/DisplayText.h"
 #include "pages/PageControls.h"
 #include "platform/Dialogs.h"
 #include "text/MessageCatalogue.h"
@@ -12,6 +15,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+
+#include <algorithm>
 
 TAdministrationPage::TAdministrationPage(QWidget* sheet, PageServices& services) : services_(services) {
     // The router password and firmware rows sit on a borderless panel: the mouse crossing it on its
@@ -58,6 +63,12 @@ TAdministrationPage::TAdministrationPage(QWidget* sheet, PageServices& services)
         page::Button(GBSystemRescue, "BtnLoadConfigHistory",
                      QStringLiteral("Choose From The Configuration File List"), {left, 164, width, 25});
 
+    connect(&services.CurrentSession(), &Session::SectionChanged, this, [this](Section section) {
+        if (section == Section::RouterStatus)
+            ShowRouterFirmware();
+        else if (section == Section::NetworkTree)
+            ShowFirmwareButton();
+    });
     connect(BtnChangePasswd, &QPushButton::clicked, this, [this] { BtnChangePasswdClick(); });
     connect(BtnFactoryDefault, &QPushButton::clicked, this, [this] { BtnFactoryDefaultClick(); });
 }
@@ -76,8 +87,7 @@ void TAdministrationPage::BtnFactoryDefaultClick() {
     // Only a reset that went out changes what the program shows.
     change.whenSent = [this] {
         ResetToFactoryDefaults(services_.Model());
-        if (ShowFactoryDefaults)
-            ShowFactoryDefaults();
+        emit FactoryResetSent();
     };
     change.doneMessage = services_.Texts().MSGResetDone;
     RunChange(services_, change);
@@ -85,4 +95,24 @@ void TAdministrationPage::BtnFactoryDefaultClick() {
 
 void TAdministrationPage::HideFirmwareButton() {
     BtnFWUpgrade->hide();
+}
+
+void TAdministrationPage::ShowFirmwareVersion(const QString& version) {
+    LblFirmwareVersion->setText(version);
+}
+
+void TAdministrationPage::ShowRouterFirmware() {
+    ShowFirmwareVersion(display::FromRouterText(services_.Model().settings.FirmwareVersion));
+}
+
+void TAdministrationPage::ShowFirmwareButton() {
+    const RouterModel& model = services_.Model();
+    BtnFWUpgrade->hide();
+    const AddressOctets host = ToAddressOctets(model.link.HostIP);
+    for (const auto& client : model.clients) {
+        if (std::equal(host.begin(), host.end(), client.IP.begin())) {
+            BtnFWUpgrade->setVisible(client.Media == MediaWired);
+            break;
+        }
+    }
 }

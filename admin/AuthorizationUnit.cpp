@@ -95,14 +95,14 @@ void TAuthorizationFrm::FormShow() {
     MissCount = 0;
     EditPasswd->setFocus(Qt::OtherFocusReason);
     EditPasswd->clear();
-    mainFrm_.ModalBusyFlag = 1;
+    mainFrm_.session.Flags().ModalBusyFlag = 1;
 }
 
 void TAuthorizationFrm::BtnAuthorizationSubmitClick() {
     // Read at the click: a status reply may have replaced the password meanwhile. A typed
     // character the router's field cannot hold makes the entry wrong.
     const auto typed = edit::RouterText(EditPasswd->text().toStdString());
-    if (typed && password::Matches(*typed, mainFrm_.Model.settings.Password.view())) {
+    if (typed && password::Matches(*typed, mainFrm_.session.Model().settings.Password.view())) {
         LogIn();
     } else {
         Miss();
@@ -113,14 +113,14 @@ void TAuthorizationFrm::LogIn() {
     MissCount = 0;
     EditPasswd->clear();
     mainFrm_.ShowAndBringToFront();
-    mainFrm_.Authorized = 1;
+    mainFrm_.session.Flags().Authorized = 1;
     PageControl* pages = mainFrm_.PageControl1;
     pages->ApplyTabRow(TabsLeftBy(TrayMenuItem::RouterSettings, true, true),
-                       mainFrm_.Model.settings.OperationMode == GatewayMode);
+                       mainFrm_.session.Model().settings.OperationMode == GatewayMode);
     // Through the wireless page, so the window opens on the overview as a page change.
     pages->SetActivePage(PageIndex::Wireless);
     pages->SetActivePage(PageIndex::NetworkOverview);
-    mainFrm_.ModalBusyFlag = 0;
+    mainFrm_.session.Flags().ModalBusyFlag = 0;
     done(QDialog::Accepted);
 }
 
@@ -133,13 +133,13 @@ void TAuthorizationFrm::Miss() {
         return;
     }
     Dialogs::Instance().MessageBox(errFail3Times_, QString(), mb::Ok);
-    mainFrm_.ModalBusyFlag = 0;
+    mainFrm_.session.Flags().ModalBusyFlag = 0;
     done(QDialog::Rejected);
     exitProgram_();
 }
 
 void TAuthorizationFrm::BtnAuthorizationSubmitCancelClick() {
-    mainFrm_.ModalBusyFlag = 0;
+    mainFrm_.session.Flags().ModalBusyFlag = 0;
     done(QDialog::Rejected);
 }
 

@@ -1,4 +1,5 @@
 #include "admin/ConfigHistoryUnit.h"
+#include "ui/FontRule.h"
 
 #include "admin/ConfigHistory.h"
 #include "admin/ProfileActions.h"
@@ -30,10 +31,6 @@ namespace {
 
 constexpr int kFullPathColumn = 1;
 
-// A size of the 96 dpi layout on this screen, scaled as the main window scales its own.
-int Scaled(int size) {
-    return size * ScreenPixelsPerInch() / 96;
-}
 // Where a row keeps its path's bytes.
 constexpr int kPathBytesRole = Qt::UserRole;
 
@@ -78,7 +75,7 @@ TConfigHistoryFrm::TConfigHistoryFrm(QWidget* parent, PageServices& services)
     setObjectName(QStringLiteral("ConfigHistoryFrm"));
     setWindowTitle(QStringLiteral("Configuration File List"));
     setModal(true);
-    setFixedSize(Scaled(721), Scaled(321));
+    setFixedSize(ScaledToScreen(721), ScaledToScreen(321));
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));

@@ -172,13 +172,13 @@ SendStatus SendLoadedCommand(CommandCode code, const RouterModel& model, Command
 
 const std::vector<ProfileLoadStep>& ProfileLoadSteps() {
     static const std::vector<ProfileLoadStep> steps = {
-        {ProfileGroup::BasicSettings, ReplyStatus, {CmdSetBasicSettings}},
+        {ProfileGroup::BasicSettings, Section::RouterStatus, {CmdSetBasicSettings}},
         {ProfileGroup::AddressReservations, std::nullopt, {}},
-        {ProfileGroup::Wireless, ReplyWireless, {CmdSetWireless}},
-        {ProfileGroup::ParentalControl, ReplyParentalURLs, {CmdSetParentalControl, CmdSetParentalURLs}},
-        {ProfileGroup::MACAccess, ReplyMACAccess, {CmdSetMACAccess}},
-        {ProfileGroup::PortForwardingAndDMZ, ReplyPortForwarding, {CmdSetPortForwarding}},
-        {ProfileGroup::RemoteAccess, ReplyRemoteAccess, {CmdSetRemoteAccess}},
+        {ProfileGroup::Wireless, Section::Wireless, {CmdSetWireless}},
+        {ProfileGroup::ParentalControl, Section::ParentalControl, {CmdSetParentalControl, CmdSetParentalURLs}},
+        {ProfileGroup::MACAccess, Section::MACAccess, {CmdSetMACAccess}},
+        {ProfileGroup::PortForwardingAndDMZ, Section::PortForwarding, {CmdSetPortForwarding}},
+        {ProfileGroup::RemoteAccess, Section::RemoteAccess, {CmdSetRemoteAccess}},
     };
     return steps;
 }

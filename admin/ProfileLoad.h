@@ -12,6 +12,7 @@
 #include "admin/ProfileFile.h"
 #include "link/CommandSender.h"
 #include "link/Protocol.h"
+#include "link/SessionState.h"
 #include "link/SettingsModel.h"
 
 #include <optional>
@@ -29,7 +30,7 @@ enum class ProfileGroup {
 
 struct ProfileLoadStep {
     ProfileGroup group;
-    std::optional<int> section;        // code for ShowSettingsSection; none: nothing shown
+    std::optional<Section> section;    // shown after its update; none: nothing shown
     std::vector<CommandCode> commands; // sent in this order
 };
 

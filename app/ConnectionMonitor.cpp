@@ -74,10 +74,9 @@ constexpr int kMostDialogsToClose = 16;
 ConnectionMonitor::ConnectionMonitor(TMainFrm& mainFrm, MainPages* pages, Workers workers)
     : QObject(&mainFrm), frm_(mainFrm), pages_(pages), workers_(std::move(workers)),
       diagnostics_(mainFrm.Diagnostics), panels_(mainFrm.Panels),
-      listenerSettleTimer_(new QTimer(this)), context_{*this, mainFrm.Model,
+      listenerSettleTimer_(new QTimer(this)), context_{*this, mainFrm.session.Model(),
                                                        MainWindowFlags{
-                                                           mainFrm.InitialCheckRunning, mainFrm.Authorized,
-                                                           mainFrm.ModalBusyFlag, mainFrm.CoverOnNextCheck,
+                                                           mainFrm.session.Flags(), mainFrm.CoverOnNextCheck,
                                                            mainFrm.PeriodicSendPhase,
                                                            mainFrm.MissedReplyCount}},
       rule_(context_), endState_(context_, rule_), chain_(context_, endState_),
@@ -211,7 +210,7 @@ void ConnectionMonitor::StartListener() {
     if (!workers_.makeListener) {
         return;
     }
-    std::unique_ptr<TReceivePacket> listener = workers_.makeListener(frm_.Model.link.HostIP);
+    std::unique_ptr<TReceivePacket> listener = workers_.makeListener(frm_.session.Model().link.HostIP);
     listener_ = listener.get();
     listener->Start();
     frm_.ReceiveThread = std::move(listener);
@@ -242,10 +241,8 @@ void ConnectionMonitor::ClearModelSections() {
     pages_->ClearRemoteAccess();
 }
 
-void ConnectionMonitor::ShowSettingsSection(int code) {
-    if (pages_ != nullptr) {
-        pages_->ShowSettingsSection(code);
-    }
+void ConnectionMonitor::SectionChanged(Section section) {
+    frm_.session.Changed(section);
 }
 
 void ConnectionMonitor::ShowRouterPanel() {

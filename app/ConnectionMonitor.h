@@ -77,7 +77,7 @@ private:
     void StopListener() override;
     bool SendRouterCommand(CommandCode code) override;
     void ClearModelSections() override;
-    void ShowSettingsSection(int code) override;
+    void SectionChanged(Section section) override;
     void ShowRouterPanel() override;
     void ClearNetworkTree() override;
     void ClearRouterLabels() override;

@@ -4,8 +4,6 @@
 #include "access/ParentalPage.h"
 #include "admin/AdministrationPage.h"
 #include "admin/AdvancedSettingsPage.h"
-#include "admin/FactoryResetPages.h"
-#include "link/SettingsModel.h"
 #include "pages/GamingPage.h"
 #include "pages/NetworkOverviewPage.h"
 #include "pages/RemoteAccessPage.h"
@@ -26,12 +24,8 @@ MainPages::MainPages(const Sheets& sheets, PageServices& services)
       remoteAccess_(std::make_unique<TRemoteAccessPage>(sheets.remoteAccess, services)),
       administration_(std::make_unique<TAdministrationPage>(sheets.administration, services)),
       advanced_(std::make_unique<TAdvancedSettingsPage>(sheets.advancedSettings, services)) {
-    // Labels that more than one section writes.
-    overview_->BtnFWUpgrade = administration_->BtnFWUpgrade;
-    overview_->LblFirmwareVersion = administration_->LblFirmwareVersion;
-    wireless_->LblRTDeviceNameValue = overview_->LblRTDeviceNameValue;
-    wireless_->LblRTWEPValue = overview_->LblRTWEPValue;
-    administration_->ShowFactoryDefaults = [this] { ::ShowFactoryDefaults(*this); };
+    QObject::connect(administration_.get(), &TAdministrationPage::FactoryResetSent, administration_.get(),
+                     [this] { ShowFactoryDefaults(); });
 }
 
 MainPages::~MainPages() = default;
@@ -52,32 +46,12 @@ QWidget* MainPages::AdministrationPanel() const {
     return administration_->Panel12;
 }
 
-void MainPages::ShowSettingsSection(int code) {
-    switch (code) {
-    case ReplyStatus:
-        overview_->ShowRouterInformation();
-        break;
-    case ReplyWireless:
-        wireless_->ShowWirelessSettings();
-        break;
-    case ReplyRemoteAccess:
-        remoteAccess_->ShowRemoteAccess();
-        break;
-    case ReplyMACAccess:
-        macAccess_->ShowMACAccess();
-        break;
-    case ReplyPortForwarding:
-        gaming_->ShowPortForwarding();
-        break;
-    case ReplyClients:
-        overview_->ShowNetworkTree();
-        break;
-    case ReplyParentalURLs:
-        parental_->ShowParentalControl();
-        break;
-    default:
-        break;
-    }
+void MainPages::ShowFactoryDefaults() {
+    wireless_->ShowFactoryDefaults();
+    parental_->ShowFactoryDefaults();
+    macAccess_->ShowFactoryDefaults();
+    gaming_->ShowFactoryDefaults();
+    remoteAccess_->ShowFactoryDefaults();
 }
 
 void MainPages::RefreshRuleButtons() {

@@ -14,9 +14,9 @@ class TAdministrationPage;
 class TAdvancedSettingsPage;
 class PageServices;
 
-// The settings pages of the main window, built on the page control's tab sheets. The model
-// reaches them only through ShowSettingsSection; the Clear operations empty a section of the
-// model and its page before each check.
+// The settings pages of the main window, built on the page control's tab sheets. Each page shows
+// the sections of the model it subscribes to on the session; the Clear operations empty a section
+// of the model and its page before each check.
 class MainPages {
 public:
     // The tab sheets the pages are built on; the Diagnostics and About sheets are not ours.
@@ -36,10 +36,11 @@ public:
     MainPages(const MainPages&) = delete;
     MainPages& operator=(const MainPages&) = delete;
 
-    // Copies one section of the model into its page: 11 router panel, 12 wireless, 15 remote
-    // access, 16 MAC access, 17 port forwarding, 33 network tree, 118 parental control. Any other
-    // code does nothing.
-    void ShowSettingsSection(int code);
+    // The pages after a factory reset, matching ResetToFactoryDefaults: the wireless defaults, the
+    // three rule lists empty with no selection and their row buttons in line, parental control,
+    // MAC access control, DMZ, remote access, remote pings and UPnP unticked, the remote host
+    // emptied. Each page resets itself.
+    void ShowFactoryDefaults();
 
     // Runs the rule lists' click handlers: after the administrator rule has switched the buttons,
     // Edit and Delete stay usable only with a rule selected.

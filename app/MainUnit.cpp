@@ -144,9 +144,8 @@ QAction* MenuItem(QMenu* menu, const char* name, const QString& caption) {
 TMainFrm::TMainFrm(Session& session) : TMainFrm(session, Platform{}) {}
 
 TMainFrm::TMainFrm(Session& session, Platform platform)
-    : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint), session(session), Model(session.Model()),
-      InitialCheckRunning(session.Flags().InitialCheckRunning), Authorized(session.Flags().Authorized),
-      ModalBusyFlag(session.Flags().ModalBusyFlag), tray_(std::move(platform.tray)),
+    : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint), session(session),
+      tray_(std::move(platform.tray)),
       supportRegistry_(std::move(platform.supportRegistry)),
       runtimeFolder_(std::move(platform.runtimeFolder)),
       catchSessionEndSignals_(platform.catchSessionEndSignals) {
@@ -216,7 +215,7 @@ TMainFrm::TMainFrm(Session& session, Platform platform)
                           TabSheet(PageIndex::RemoteAccess), TabSheet(PageIndex::Administration),
                           TabSheet(PageIndex::AdvancedSettings)},
         *Services);
-    Diagnostics = new TDiagnosticsPage(TabSheet(PageIndex::Diagnostics), Model, &TMainFrm::Scaled);
+    Diagnostics = new TDiagnosticsPage(TabSheet(PageIndex::Diagnostics), session.Model(), &TMainFrm::Scaled);
     Panels = new FailurePanels(PanelInternetFail, PanelRouterFail, PanelNotAdmin);
     // After the pages, so that the image buttons lie above every control of their page.
     BuildImageButtons();
@@ -343,10 +342,10 @@ TMainFrm::StartResult TMainFrm::FormCreate() {
     // 2. Start-up size.
     setFixedSize(Scaled(kStartupSize.width()), Scaled(kStartupSize.height()));
     // 3. Flags; the reply guards start disarmed: a reply counts only once its query was sent.
-    Authorized = 0;
-    ModalBusyFlag = 0;
+    session.Flags().Authorized = 0;
+    session.Flags().ModalBusyFlag = 0;
     ExitRequested = 0;
-    Model.link.ReplyGuard = DisarmedGuards();
+    session.Model().link.ReplyGuard = DisarmedGuards();
     // 4. Support key.
     SupportKeyPresent = supportRegistry_.KeyPresent() ? 1 : 0;
     About->ApplySupportKey();
@@ -357,8 +356,8 @@ TMainFrm::StartResult TMainFrm::FormCreate() {
     Image1->hide();
     PageControl1->hide();
     // 8. The socket layer needs no start-up here; the flags of a fresh run.
-    InitialCheckRunning = 1;
-    Model.link.LinkProblem = 0;
+    session.Flags().InitialCheckRunning = 1;
+    session.Model().link.LinkProblem = 0;
     FirmwareCheckSilent = 1;
     CoverOnNextCheck = 1;
     PeriodicSendPhase = 1;
@@ -367,7 +366,7 @@ TMainFrm::StartResult TMainFrm::FormCreate() {
 }
 
 void TMainFrm::FormActivate() {
-    if (InitialCheckRunning == 1 && links.BtnStartDiagnosticsClick) {
+    if (session.Flags().InitialCheckRunning == 1 && links.BtnStartDiagnosticsClick) {
         links.BtnStartDiagnosticsClick();
     }
 }
@@ -382,11 +381,11 @@ void TMainFrm::FormCloseQuery(bool& canClose) {
     PageControl1->SetActivePage(PageControl1->PageShown(PageIndex::NetworkOverview)
                                     ? PageIndex::NetworkOverview
                                     : PageIndex::Diagnostics);
-    if (ModalBusyFlag == 1 && PageControl1->ActivePage() == PageIndex::Diagnostics) {
+    if (session.Flags().ModalBusyFlag == 1 && PageControl1->ActivePage() == PageIndex::Diagnostics) {
         return;
     }
     GoToTray();
-    Authorized = 0;
+    session.Flags().Authorized = 0;
 }
 
 void TMainFrm::FormClose() {
@@ -418,7 +417,7 @@ void TMainFrm::changeEvent(QEvent* event) {
         // Without a notification area the minimized window stands for the tray icon: restoring it
         // is the icon's double click, so the password is still asked for.
         minimizedAsTray_ = false;
-        if (Authorized != 1) {
+        if (session.Flags().Authorized != 1) {
             QTimer::singleShot(0, this, [this] {
                 GoToTray();
                 TrayIconDoubleClick();
@@ -455,7 +454,7 @@ void TMainFrm::ShutdownNetworking() {
 }
 
 int TMainFrm::Scaled(int size) {
-    return size * ScreenPixelsPerInch() / 96;
+    return ScaledToScreen(size);
 }
 
 void TMainFrm::SetWindowButtons(bool systemMenu) {
@@ -551,7 +550,7 @@ void TMainFrm::TrayIconRightClick() {
     if (!MainWindowProcInstalled) {
         return;
     }
-    if (ModalBusyFlag == 0 || CheckRunInProgress()) {
+    if (session.Flags().ModalBusyFlag == 0 || CheckRunInProgress()) {
         PopupMenuTrayIcon->popup(QCursor::pos());
     }
 }
@@ -560,14 +559,14 @@ void TMainFrm::TrayIconDoubleClick() {
     if (!MainWindowProcInstalled) {
         return;
     }
-    if (Model.link.RouterReachable != 1) {
+    if (session.Model().link.RouterReachable != 1) {
         Dialogs::Instance().MessageBox(Messages.ErrRefreshFail, Messages.Error, mb::Ok);
         return;
     }
-    if (ModalBusyFlag == 1) {
+    if (session.Flags().ModalBusyFlag == 1) {
         return;
     }
-    if (Authorized == 1) {
+    if (session.Flags().Authorized == 1) {
         if (isHidden()) {
             show();
         } else if (isMinimized()) {
@@ -592,8 +591,9 @@ QWidget* TMainFrm::TabSheet(PageIndex page) const {
 }
 
 void TMainFrm::SetTabs(TrayMenuItem item) {
-    PageControl1->ApplyTabRow(TabsLeftBy(item, Authorized == 1, Model.link.RouterReachable == 1),
-                              Model.settings.OperationMode == GatewayMode);
+    const RouterModel& model = session.Model();
+    PageControl1->ApplyTabRow(TabsLeftBy(item, session.Flags().Authorized == 1, model.link.RouterReachable == 1),
+                              model.settings.OperationMode == GatewayMode);
 }
 
 void TMainFrm::ShowAndBringToFront() {
@@ -632,7 +632,7 @@ void TMainFrm::MenuItemAboutClick() {
 
 void TMainFrm::RouterSettings1Click() {
     SetTabs(TrayMenuItem::RouterSettings);
-    if (Authorized == 1) {
+    if (session.Flags().Authorized == 1) {
         ShowAndBringToFront();
     } else if (links.ShowPasswordGate) {
         links.ShowPasswordGate();

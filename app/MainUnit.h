@@ -130,15 +130,11 @@ public:
     void ShowAndBringToFront();
 
     Links links;
+    // The model and the flags the windows share.
     Session& session;
-    // The session's settings model and link state (HostIP, RouterReachable, InternetUp, ...).
-    RouterModel& Model;
     MessageCatalogue Messages;
 
-    // The session's flags; the frame's own follow.
-    std::atomic<std::int32_t>& InitialCheckRunning;
-    char& Authorized;
-    char& ModalBusyFlag;
+    // The frame's own flags, and those that its check runs hand to the monitor.
     char ExitRequested = 0;
     char SupportKeyPresent = 0;
     char CoverOnNextCheck = 0;

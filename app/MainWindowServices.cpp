@@ -14,7 +14,7 @@ public:
 
 MainWindowServices::MainWindowServices(TMainFrm& mainFrm)
     : frm_(mainFrm), noLink_(std::make_unique<NoLinkSink>()),
-      unconnected_(std::make_unique<CommandSender>(mainFrm.Model, *noLink_)) {}
+      unconnected_(std::make_unique<CommandSender>(mainFrm.session.Model(), *noLink_)) {}
 
 MainWindowServices::~MainWindowServices() = default;
 
@@ -24,7 +24,7 @@ void MainWindowServices::AttachConnection(CommandSender* sender, std::function<s
 }
 
 RouterModel& MainWindowServices::Model() {
-    return frm_.Model;
+    return frm_.session.Model();
 }
 
 const MessageCatalogue& MainWindowServices::Texts() const {
@@ -60,9 +60,8 @@ std::uint64_t MainWindowServices::ModelEpoch() const {
     return modelEpoch_ ? modelEpoch_() : 0;
 }
 
-void MainWindowServices::ShowSettingsSection(int code) {
-    if (frm_.Pages)
-        frm_.Pages->ShowSettingsSection(code);
+Session& MainWindowServices::CurrentSession() {
+    return frm_.session;
 }
 
 void MainWindowServices::ShowHelpWindow(HelpWindowId id) {

@@ -27,7 +27,7 @@ public:
     void ResumePoll() override;
     void ShowWaitDialog() override;
     std::uint64_t ModelEpoch() const override;
-    void ShowSettingsSection(int code) override;
+    Session& CurrentSession() override;
     void ShowHelpWindow(HelpWindowId id) override;
 
 private:

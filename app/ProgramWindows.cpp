@@ -76,9 +76,8 @@ TMainFrm::StartResult ProgramWindows::Start() {
     passwdFrm_ = std::make_unique<TPasswdFrm>(*mainFrm_.Services, &mainFrm_);
     mainFrm_.Pages->Administration().PasswdFrm = passwdFrm_.get();
     configHistoryFrm_ = std::make_unique<TConfigHistoryFrm>(&mainFrm_, *mainFrm_.Services);
-    const FirmwareDialogHost firmwareHost{mainFrm_.ModalBusyFlag, [this](const QString& version) {
-                                              mainFrm_.Pages->Administration().LblFirmwareVersion->setText(
-                                                  version);
+    const FirmwareDialogHost firmwareHost{[this](const QString& version) {
+                                              mainFrm_.Pages->Administration().ShowFirmwareVersion(version);
                                           }};
     checkFirmwareFrm_ = std::make_unique<TCheckFirmwareFrm>(&mainFrm_, *mainFrm_.Services, firmwareHost);
     gamingEditFrm_ = std::make_unique<TGamingEditFrm>(&mainFrm_, *mainFrm_.Services);

@@ -13,11 +13,7 @@ class RouterConnection::Effects : public ReplyEffects {
 public:
     Effects(TMainFrm& mainFrm, CommandSender& sender) : frm_(mainFrm), sender_(sender) {}
 
-    void ShowSettingsSection(int code) override {
-        if (frm_.Pages) {
-            frm_.Pages->ShowSettingsSection(code);
-        }
-    }
+    void SectionChanged(Section section) override { frm_.session.Changed(section); }
     void UntickParentalControl() override {
         if (frm_.Pages) {
             frm_.Pages->Parental().UntickParentalControl();
@@ -44,7 +40,7 @@ private:
 RouterConnection::RouterConnection(TMainFrm& mainFrm, std::unique_ptr<DatagramSink> sink,
                                    std::function<ProbeEnvironment()> probeEnvironment)
     : frm_(mainFrm), sink_(sink ? std::move(sink) : std::make_unique<MulticastCommandSink>()),
-      sender_(mainFrm.Model, *sink_), effects_(std::make_unique<Effects>(mainFrm, sender_)),
+      sender_(mainFrm.session.Model(), *sink_), effects_(std::make_unique<Effects>(mainFrm, sender_)),
       channel_(
           [&mainFrm](std::function<void()> call) {
               QMetaObject::invokeMethod(&mainFrm, std::move(call), Qt::QueuedConnection);
@@ -52,14 +48,14 @@ RouterConnection::RouterConnection(TMainFrm& mainFrm, std::unique_ptr<DatagramSi
           [this](const DecodedReply& reply, NetworkAddress source) {
               const bool announceAwaited = sender_.Handshake().announcePending;
               const ApplyOutcome outcome =
-                  ApplyReply(reply, source, frm_.Model, sender_.Handshake(), *effects_);
+                  ApplyReply(reply, source, frm_.session.Model(), sender_.Handshake(), *effects_);
               // The router refused our announce: the upgrade has failed, and the dialog says so now.
               const auto* answer = std::get_if<CharReplyFields>(&reply.fields);
               if (reply.code == ReplyFirmwareAnnounce && announceAwaited &&
                   outcome == ApplyOutcome::Applied && answer && answer->value == '0')
                   Effects::Notify(effects_->firmware.announceRefused);
           }) {
-    sender_.SetInitialCheckRunning([&mainFrm] { return mainFrm.InitialCheckRunning == 1; });
+    sender_.SetInitialCheckRunning([&mainFrm] { return mainFrm.session.Flags().InitialCheckRunning == 1; });
     ConnectionMonitor::Workers workers;
     workers.makeListener = [this](NetworkAddress hostIP) {
         return std::make_unique<TReceivePacket>(channel_, [hostIP] { return OpenReplySource(hostIP); });

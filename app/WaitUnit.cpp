@@ -62,13 +62,13 @@ void TWaitFrm::showEvent(QShowEvent* event) {
 }
 
 void TWaitFrm::FormShow() {
-    mainFrm_.ModalBusyFlag = 1;
+    mainFrm_.session.Flags().ModalBusyFlag = 1;
     mainFrm_.FirmwareUpdateCheckTimer->stop();
     WaitTimer->start();
 }
 
 void TWaitFrm::WaitTimerTimer() {
-    mainFrm_.ModalBusyFlag = 0;
+    mainFrm_.session.Flags().ModalBusyFlag = 0;
     WaitTimer->stop();
     WaitTimer->setInterval(laterWaitMs_);
     waitedOnce_ = true;

@@ -1,8 +1,9 @@
 #include "firmware/CheckFirmwareUnit.h"
 
 #include "ui/DesktopPlacement.h"
-#include "app/MainUnit.h"
+#include "ui/FontRule.h"
 #include "ui/OuterSize.h"
+#include "ui/Session.h"
 #include "ui/PageServices.h"
 #include "ui/TextLoader.h"
 #include "ui/UserInputBlock.h"
@@ -38,7 +39,7 @@ constexpr int TallHeight = 250;
 // No width: the window keeps the width it has.
 void SizeWindow(QWidget& window, std::optional<int> width, int height) {
     SetOuterSize(window,
-                 {width ? TMainFrm::Scaled(*width) : OuterSize(window).width(), TMainFrm::Scaled(height)});
+                 {width ? ScaledToScreen(*width) : OuterSize(window).width(), ScaledToScreen(height)});
 }
 
 QFrame* Panel(QWidget* parent, const char* name, QRect place) {
@@ -279,7 +280,7 @@ void TCheckFirmwareFrm::showEvent(QShowEvent* event) {
 }
 
 void TCheckFirmwareFrm::FormShow() {
-    host_.ModalBusyFlag = 1;
+    services_.CurrentSession().Flags().ModalBusyFlag = 1;
     services_.StopPoll();
     FWTimer->start();
 }
@@ -492,7 +493,7 @@ void TCheckFirmwareFrm::Leave() {
         else if (ftp_)
             ftp_->Cancel();
     }
-    host_.ModalBusyFlag = 0;
+    services_.CurrentSession().Flags().ModalBusyFlag = 0;
     services_.ResumePoll();
     done(QDialog::Rejected);
 }

@@ -1,8 +1,9 @@
 #include "firmware/UpgradeFirmwareOngoingUnit.h"
 
 #include "ui/DesktopPlacement.h"
-#include "app/MainUnit.h"
+#include "ui/FontRule.h"
 #include "ui/OuterSize.h"
+#include "ui/Session.h"
 #include "ui/PageServices.h"
 #include "ui/TextLoader.h"
 #include "link/CommandSender.h"
@@ -42,7 +43,7 @@ TUpgradeFirmwareOngoingFrm::TUpgradeFirmwareOngoingFrm(QWidget* parent, PageServ
       host_(std::move(host)) {
     setObjectName(QStringLiteral("UpgradeFirmwareOngoingFrm"));
     setModal(true);
-    SetOuterSize(*this, {TMainFrm::Scaled(345), TMainFrm::Scaled(179)}, Sizing::Sizeable);
+    SetOuterSize(*this, {ScaledToScreen(345), ScaledToScreen(179)}, Sizing::Sizeable);
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -204,7 +205,7 @@ void TUpgradeFirmwareOngoingFrm::FinishRun() {
     hide();
     const bool succeeded = UpgradeDone == 1 && !failed_;
     services_.UserDialogs().MessageBox(succeeded ? SuccessText : FailureText, QString(), mb::Ok);
-    host_.ModalBusyFlag = 0;
+    services_.CurrentSession().Flags().ModalBusyFlag = 0;
     services_.StartPoll(timings_.pollAfterMs);
     done(QDialog::Accepted);
 }

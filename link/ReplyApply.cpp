@@ -223,7 +223,8 @@ ApplyOutcome ApplyReply(const DecodedReply& reply, NetworkAddress source, Router
     }
 
     if (after.showSection)
-        effects.ShowSettingsSection(reply.code);
+        if (const auto section = SectionOfReply(reply.code))
+            effects.SectionChanged(*section);
     if (std::uint8_t* flag = model.link.receivedFlagOf(reply.code))
         *flag = 1;
     if (after.followUp)

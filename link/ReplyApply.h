@@ -6,14 +6,15 @@
 #include "link/FirmwareHandshake.h"
 #include "link/Protocol.h"
 #include "link/ReplyDecoder.h"
+#include "link/SessionState.h"
 #include "link/SettingsModel.h"
 
 // What applying a reply does beyond the model: the pages and the follow-up commands.
 class ReplyEffects {
 public:
     virtual ~ReplyEffects() = default;
-    // Copy the section of this reply code from the model into the pages.
-    virtual void ShowSettingsSection(int code) = 0;
+    // The model's copy of this section changed: its views show it again.
+    virtual void SectionChanged(Section section) = 0;
     // The router has no parental rule: untick CBParentalControl, running its click handler.
     virtual void UntickParentalControl() = 0;
     // Send the next command of a hand-shake (CmdQueryParentalURLs, CmdFirmwareUpload).

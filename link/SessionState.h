@@ -23,7 +23,7 @@ enum class Section {
 };
 
 // The section that a reply fills, for the replies whose content a view shows.
-constexpr std::optional<Section> SectionOfReply(CommandCode reply) {
+constexpr std::optional<Section> SectionOfReply(ReplyCode reply) {
     switch (reply) {
     case ReplyStatus:
         return Section::RouterStatus;

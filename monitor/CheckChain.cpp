@@ -88,7 +88,7 @@ void CheckChain::BtnStartDiagnosticsClick() {
     c_.host.RepaintWindow();
 
     ProbeConditions conditions;
-    conditions.initialCheckRunning = c_.flags.InitialCheckRunning == 1;
+    conditions.initialCheckRunning = c_.flags.session.InitialCheckRunning == 1;
     conditions.linkProblem = c_.model.link.LinkProblem == 1;
     c_.host.StartProbe(generation_, conditions);
 }

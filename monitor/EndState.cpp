@@ -58,8 +58,8 @@ TabChanges TabsWithoutRouter(bool authorized) {
 
 void EndState::Apply() {
     // Cleared before anything can show the window, so the activation a panel causes starts no run.
-    const bool firstRun = c_.flags.InitialCheckRunning == 1;
-    c_.flags.InitialCheckRunning = 0;
+    const bool firstRun = c_.flags.session.InitialCheckRunning == 1;
+    c_.flags.session.InitialCheckRunning = 0;
 
     const bool routerFound = c_.model.link.RouterReachable == 1;
     if (routerFound) {
@@ -67,7 +67,7 @@ void EndState::Apply() {
     } else {
         RouterNotFound(firstRun);
     }
-    c_.host.ShowSettingsSection(ReplyWireless);
+    c_.host.SectionChanged(Section::Wireless);
     TrayMenuAndTabs();
 
     c_.host.SetRunInProgress(false);
@@ -135,7 +135,7 @@ void EndState::RouterNotFound(bool firstRun) {
 }
 
 void EndState::TrayMenuAndTabs() {
-    const bool authorized = c_.flags.Authorized == 1;
+    const bool authorized = c_.flags.session.Authorized == 1;
     if (c_.model.link.RouterReachable == 1) {
         c_.host.SetRouterMenuItems(true);
         c_.host.ApplyTabs(TabsWithRouter(authorized, c_.model.settings.OperationMode == GatewayMode));

@@ -7,6 +7,7 @@
 
 #include "ui/PageIndex.h"
 #include "link/Protocol.h"
+#include "link/SessionState.h"
 #include "link/SettingsModel.h"
 #include "monitor/PendingUnit.h"
 
@@ -47,11 +48,10 @@ inline constexpr int ImageRouterAndInternet = 3;
 inline constexpr int ImageInternetDown = 4;
 inline constexpr int ImageRouterNotFound = 5;
 
-// The main window's state flags that the monitor reads and writes (they live on the window).
+// The state flags that the monitor reads and writes: the session's, and the check runs' own
+// (which live on the window).
 struct MainWindowFlags {
-    std::atomic<std::int32_t>& InitialCheckRunning;
-    char& Authorized;
-    char& ModalBusyFlag;
+    SessionFlags& session;
     char& CoverOnNextCheck;
     char& PeriodicSendPhase;
     std::int32_t& MissedReplyCount;
@@ -78,7 +78,7 @@ public:
 
     // The model's sections and the pages that show them.
     virtual void ClearModelSections() = 0; // router status, wireless, access control, port forwarding, remote
-    virtual void ShowSettingsSection(int code) = 0;
+    virtual void SectionChanged(Section section) = 0;
     virtual void ShowRouterPanel() = 0;   // GBRouterInfo shown, GBHostInfo hidden
     virtual void ClearNetworkTree() = 0;  // every node but the root; router panel; no selection
     virtual void ClearRouterLabels() = 0; // the router panel's eight value labels

@@ -61,7 +61,7 @@ void NetworkRefresh::Answered() {
     c_.SetLinkProblem(0);
     Flag(c_.model.link, ReplyStatus) = 0;
     c_.host.ApplyTabs(
-        TabsWithRouter(c_.flags.Authorized == 1, c_.model.settings.OperationMode == GatewayMode));
+        TabsWithRouter(c_.flags.session.Authorized == 1, c_.model.settings.OperationMode == GatewayMode));
     c_.host.SelectPage(PageIndex::NetworkOverview);
     c_.host.SetPageControlEnabled(true);
     Finish();
@@ -75,7 +75,7 @@ void NetworkRefresh::NoAnswer() {
     c_.SetLinkProblem(1);
     c_.host.SetRouterMenuItems(false);
     // The overview stays the shown page until the Diagnostics page has taken over.
-    TabChanges tabs = TabsWithoutRouter(c_.flags.Authorized == 1);
+    TabChanges tabs = TabsWithoutRouter(c_.flags.session.Authorized == 1);
     tabs[static_cast<std::size_t>(ToInt(PageIndex::NetworkOverview))] = TabChange::Keep;
     c_.host.ApplyTabs(tabs);
     c_.host.ClearRouterLabels();

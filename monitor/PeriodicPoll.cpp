@@ -72,8 +72,8 @@ void PeriodicPoll::HandleRouterLost() {
         } else {
             c_.host.CancelPasswordGate();
         }
-        c_.flags.Authorized = 0;
-        c_.flags.ModalBusyFlag = 0;
+        c_.flags.session.Authorized = 0;
+        c_.flags.session.ModalBusyFlag = 0;
     }
     c_.host.StopTimer(MonitorTimer::Poll);
 
@@ -83,7 +83,7 @@ void PeriodicPoll::HandleRouterLost() {
     c_.host.ClearNetworkTree();
     c_.host.ClearDiagnosticsResults();
     c_.host.SetRouterMenuItems(false);
-    c_.host.ApplyTabs(TabsWithoutRouter(c_.flags.Authorized == 1));
+    c_.host.ApplyTabs(TabsWithoutRouter(c_.flags.session.Authorized == 1));
     c_.host.SelectPage(PageIndex::About);
 
     c_.flags.CoverOnNextCheck = 1;
@@ -105,6 +105,6 @@ void PeriodicPoll::BtnRouterFailOKClick() {
     c_.host.SetTrayIcon(TrayChange::Add, ImageRouterNotFound);
     c_.flags.MissedReplyCount = MissesForLost;
     c_.host.ResumeTimer(MonitorTimer::Poll);
-    c_.flags.ModalBusyFlag = 0;
+    c_.flags.session.ModalBusyFlag = 0;
     c_.host.CloseWindow();
 }

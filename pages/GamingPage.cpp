@@ -1,5 +1,6 @@
 #include "pages/GamingPage.h"
 
+#include "ui/Session.h"
 #include "ui/PageServices.h"
 
 #include "ui/ChangeSequence.h"
@@ -31,6 +32,10 @@ QString DMZPrefix(const AddressOctets& lan) {
 
 TGamingPage::TGamingPage(QWidget* sheet, PageServices& services)
     : services_(services), model_(services.Model()) {
+    connect(&services.CurrentSession(), &Session::SectionChanged, this, [this](Section section) {
+        if (section == Section::PortForwarding)
+            ShowPortForwarding();
+    });
     GroupBox4 = page::Group(sheet, "GroupBox4", QString(), {8, 8, 569, 313});
     CBDMZEnable =
         page::CheckBox(GroupBox4, "CBDMZEnable", QStringLiteral("Enable DMZ Host."), {16, 24, 545, 17});
@@ -194,4 +199,10 @@ void TGamingPage::ClearPortForwarding() {
     EditDMZAddr->clear();
     CBDMZEnable->setChecked(false);
     page::SetVisible({LblDMZIP, LblDMZIPPrefix, EditDMZAddr}, false);
+}
+
+void TGamingPage::ShowFactoryDefaults() {
+    rulelist::RemoveAllRowsAndSelection(LVGaming);
+    LVGamingClick();
+    CBDMZEnable->setChecked(false);
 }

@@ -23,7 +23,10 @@ class TGamingPage : public QObject {
 public:
     TGamingPage(QWidget* sheet, PageServices& services);
 
-    void ShowPortForwarding(); // section 17
+    void ShowPortForwarding(); // Section::PortForwarding
+    // After a factory reset: the page as the router's defaults leave it, each ticked box that
+    // changes running its own handler, as a click would.
+    void ShowFactoryDefaults();
     void ClearPortForwarding();
 
     // The port forwarding editor (TGamingEditFrm), created with the other dialogs.

@@ -1,6 +1,7 @@
 #include "pages/NetworkOverviewPage.h"
 
 #include "ui/PageServices.h"
+#include "ui/Session.h"
 
 #include "link/ListCodecs.h"
 #include "link/SettingsModel.h"
@@ -94,6 +95,14 @@ TNetworkOverviewPage::TNetworkOverviewPage(QWidget* sheet, PageServices& service
     TreeViewNetwork->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     TreeViewNetwork->viewport()->installEventFilter(this);
     TreeViewNetwork->installEventFilter(this);
+    connect(&services.CurrentSession(), &Session::SectionChanged, this, [this](Section section) {
+        if (section == Section::RouterStatus)
+            ShowRouterInformation();
+        else if (section == Section::NetworkTree)
+            ShowNetworkTree();
+        else if (section == Section::Wireless)
+            ShowWirelessSummary();
+    });
     auto* router = new QTreeWidgetItem(TreeViewNetwork, QStringList{RouterNodeCaption});
     router->setData(0, ImageIndexRole, 0);
     router->setData(0, SelectedImageIndexRole, 0);
@@ -162,8 +171,26 @@ void TNetworkOverviewPage::ShowRouterInformation() {
     LblRTOperationModeValue->setText(s.OperationMode == GatewayMode ? texts_.GatewayMode : texts_.APMode);
     LblRTDeviceNameValue->setText(display::FromRouterText(s.SSID));
     LblRTWEPValue->setText(s.WirelessSecurity == SecurityDisabled ? texts_.MSGDisabled : texts_.MSGEnabled);
-    if (LblFirmwareVersion) {
-        LblFirmwareVersion->setText(display::FromRouterText(s.FirmwareVersion));
+}
+
+void TNetworkOverviewPage::ShowWirelessSummary() {
+    const auto& s = model_.settings;
+    LblRTDeviceNameValue->setText(display::FromRouterText(s.SSID));
+    switch (s.WirelessSecurity) {
+    case SecurityWEP:
+        LblRTWEPValue->setText(texts_.MSGEnabled);
+        break;
+    case SecurityWPATKIP:
+        LblRTWEPValue->setText(QStringLiteral("WPA_TKIP"));
+        break;
+    case SecurityWPAAES:
+        LblRTWEPValue->setText(QStringLiteral("WPA_AES"));
+        break;
+    case SecurityDisabled:
+        LblRTWEPValue->setText(texts_.MSGDisabled);
+        break;
+    default: // an unknown security leaves the label as it was
+        break;
     }
 }
 
@@ -192,17 +219,6 @@ void TNetworkOverviewPage::ShowNetworkTree() {
     }
     TreeViewNetwork->expandAll();
     TreeViewNetwork->viewport()->update();
-
-    if (BtnFWUpgrade) {
-        BtnFWUpgrade->hide();
-        const AddressOctets host = ToAddressOctets(model_.link.HostIP);
-        for (const auto& client : model_.clients) {
-            if (std::equal(host.begin(), host.end(), client.IP.begin())) {
-                BtnFWUpgrade->setVisible(client.Media == MediaWired);
-                break;
-            }
-        }
-    }
 }
 
 void TNetworkOverviewPage::ClearRouterStatus() {

@@ -26,8 +26,9 @@ public:
 
     TNetworkOverviewPage(QWidget* sheet, PageServices& services);
 
-    void ShowRouterInformation(); // section 11
-    void ShowNetworkTree();       // section 33
+    // Shown again when the session says their section changed.
+    void ShowRouterInformation(); // Section::RouterStatus
+    void ShowNetworkTree();       // Section::NetworkTree
     void ClearRouterStatus();
     // Empties the eight value labels of the router panel (a refresh that got no answer).
     void ClearRouterLabels();
@@ -67,15 +68,12 @@ public:
     QLabel* LblHostParentalControlValue;
     QLabel* LblHostServiceValue;
 
-    // The firmware button lives on the Administration page; the tree decides whether it shows.
-    QWidget* BtnFWUpgrade = nullptr;
-    // Also on other pages, written by the router information section.
-    QLabel* LblFirmwareVersion = nullptr;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The router panel's network name and security, from the wireless section.
+    void ShowWirelessSummary();
     void RemoveClientNodes();
     void ShowNodePanels(QTreeWidgetItem* node);
     void ShowRouterNodePanel();

@@ -1,5 +1,6 @@
 #include "pages/RemoteAccessPage.h"
 
+#include "ui/Session.h"
 #include "ui/PageServices.h"
 
 #include "ui/ChangeSequence.h"
@@ -21,6 +22,10 @@
 
 TRemoteAccessPage::TRemoteAccessPage(QWidget* sheet, PageServices& services)
     : services_(services), model_(services.Model()) {
+    connect(&services.CurrentSession(), &Session::SectionChanged, this, [this](Section section) {
+        if (section == Section::RemoteAccess)
+            ShowRemoteAccess();
+    });
     GroupBox3 = page::Group(sheet, "GroupBox3", QString(), {8, 8, 569, 313});
     CBAllowRemote =
         page::CheckBox(GroupBox3, "CBAllowRemote",
@@ -98,7 +103,7 @@ void TRemoteAccessPage::BtnRemoteAccessApplyClick() {
     RouterChange change;
     change.confirmation = texts.MSGRemoteAccessApplyConfirm;
     change.commands = {[&](CommandSender& sender) { return sender.SendRouterCommand(values); }};
-    change.sectionsToShowOnFailure = {ReplyRemoteAccess};
+    change.sectionsToShowOnFailure = {Section::RemoteAccess};
     RunChange(services_, change);
 }
 
@@ -144,4 +149,12 @@ void TRemoteAccessPage::ClearRemoteAccess() {
         edit->clear();
     }
     SetAddressControlsVisible(false);
+}
+
+void TRemoteAccessPage::ShowFactoryDefaults() {
+    for (QCheckBox* box : {CBAllowRemote, CBAllowRemotePing, CBEnableUPnP})
+        box->setChecked(false);
+    for (QLineEdit* edit : {EditRemoteIP0, EditRemoteIP1, EditRemoteIP2, EditRemoteIP3, EditRemoteAccessPort})
+        edit->clear();
+    CBAllowRemoteClick();
 }

@@ -17,7 +17,10 @@ class TRemoteAccessPage : public QObject {
 public:
     TRemoteAccessPage(QWidget* sheet, PageServices& services);
 
-    void ShowRemoteAccess(); // section 15
+    void ShowRemoteAccess(); // Section::RemoteAccess
+    // After a factory reset: the page as the router's defaults leave it, each ticked box that
+    // changes running its own handler, as a click would.
+    void ShowFactoryDefaults();
     void ClearRemoteAccess();
 
     void CBAllowRemoteClick();

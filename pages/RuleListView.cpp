@@ -40,6 +40,11 @@ void ClearSelection(QTreeWidget* list) {
     list->setCurrentItem(nullptr);
 }
 
+void RemoveAllRowsAndSelection(QTreeWidget* list) {
+    RemoveAllRows(list);
+    ClearSelection(list);
+}
+
 void SetRowButtons(bool mayEdit, bool anyRule, bool rowSelected, QWidget* deleteAll, QWidget* edit,
                    QWidget* remove) {
     deleteAll->setEnabled(mayEdit && anyRule);

@@ -22,6 +22,8 @@ void LeavePlaceholderRow(QTreeWidget* list);
 // Row number of the selected row; -1 when none is selected.
 int SelectedRow(const QTreeWidget* list);
 void ClearSelection(QTreeWidget* list);
+// No rows and no selection.
+void RemoveAllRowsAndSelection(QTreeWidget* list);
 
 // Lists the rules from slot 0 up to the first free slot (the table is contiguous after a parse),
 // binding slot k to row k. columnsOf gives the caption and sub-items of a rule's row.

@@ -1,6 +1,7 @@
 #include "pages/WirelessPage.h"
 
 #include "ui/PageServices.h"
+#include "ui/Session.h"
 
 #include "ui/ChangeSequence.h"
 #include "link/Protocol.h"
@@ -76,6 +77,10 @@ bool TypesOrDeletes(const QKeyEvent& key) {
 
 TWirelessPage::TWirelessPage(QWidget* sheet, PageServices& services)
     : services_(services), model_(services.Model()), texts_(services.Texts()) {
+    connect(&services.CurrentSession(), &Session::SectionChanged, this, [this](Section section) {
+        if (section == Section::Wireless && !showingOwnChange_)
+            ShowWirelessSettings();
+    });
     LblSSID = page::Label(sheet, "LblSSID", QStringLiteral("Network Name (SSID):"), {LabelLeft, 18, 156, 17});
     EditSSID = page::Edit(sheet, "EditSSID", {FieldLeft, 16, 209, 21}, 32);
     LblChannelNo = page::Label(sheet, "LblChannelNo", QStringLiteral("Channel:"), {LabelLeft, 46, 156, 17});
@@ -364,7 +369,7 @@ void TWirelessPage::SendWirelessSettings() {
     RouterChange change;
     change.confirmation = texts_.MSGWirelessApplyConfirm;
     change.commands = {[&](CommandSender& sender) { return sender.SendRouterCommand(values, &update); }};
-    change.sectionsToShowOnFailure = {ReplyWireless};
+    change.sectionsToShowOnFailure = {Section::Wireless};
     if (RunChange(services_, change) != ChangeOutcome::Sent) {
         return;
     }
@@ -373,17 +378,15 @@ void TWirelessPage::SendWirelessSettings() {
     }
     CBEncryptionMethod->setCurrentIndex(update.encryptionMethodIndex);
     if (!values.enableWirelessSecurity) {
-        if (LblRTDeviceNameValue) {
-            LblRTDeviceNameValue->setText(display::FromRouterText(model_.settings.SSID));
-        }
-        if (LblRTWEPValue) {
-            LblRTWEPValue->setText(texts_.MSGDisabled);
-        }
+        // The router panel shows the unsecured network now; this page shows it already.
+        showingOwnChange_ = true;
+        services_.CurrentSession().Changed(Section::Wireless);
+        showingOwnChange_ = false;
     }
 }
 
 void TWirelessPage::BtnWirelessRestoreClick() {
-    ShowWirelessSettings();
+    services_.CurrentSession().Changed(Section::Wireless);
 }
 
 void TWirelessPage::BtnWirelessDefaultClick() {
@@ -506,21 +509,12 @@ void TWirelessPage::ShowWirelessSettings() {
     const auto& s = model_.settings;
     CBEnableWirelessNetworking->setChecked(s.Wireless == OnFlag);
     EditSSID->setText(display::FromRouterText(s.SSID));
-    if (LblRTDeviceNameValue) {
-        LblRTDeviceNameValue->setText(display::FromRouterText(s.SSID));
-    }
     CBChannelNo->setCurrentIndex(s.ChannelNo >= 1 && s.ChannelNo <= CBChannelNo->count() ? s.ChannelNo - 1
                                                                                          : -1);
     CBNetworkMode->setCurrentIndex(s.d11g_mode == MixedBG ? NetworkModeMixed : NetworkModeGOnly);
 
-    const auto setRouterPanelSecurity = [this](const QString& text) {
-        if (LblRTWEPValue) {
-            LblRTWEPValue->setText(text);
-        }
-    };
     switch (s.WirelessSecurity) {
     case SecurityWEP:
-        setRouterPanelSecurity(texts_.MSGEnabled);
         CBEnableWirelessSecurity->setChecked(true);
         CBEncryptionPolicy->show();
         CBEncryptionPolicy->setCurrentIndex(PolicyWEP);
@@ -537,12 +531,10 @@ void TWirelessPage::ShowWirelessSettings() {
         CBEncryptionPolicy->setCurrentIndex(PolicyWPA);
         GBWPASetting->show();
         GBWEPSetting->hide();
-        setRouterPanelSecurity(tkip ? QStringLiteral("WPA_TKIP") : QStringLiteral("WPA_AES"));
         CBWPAEncryption->setCurrentIndex(tkip ? WPATKIP : WPAAES);
         break;
     }
     case SecurityDisabled:
-        setRouterPanelSecurity(texts_.MSGDisabled);
         CBEnableWirelessSecurity->setChecked(false);
         page::SetVisible({CBEncryptionPolicy, GBWPASetting, GBWEPSetting}, false);
         CBEnableWEP->setChecked(false);
@@ -604,4 +596,8 @@ void TWirelessPage::ClearWirelessSettings() {
         list->setCurrentIndex(0);
     }
     page::SetVisible({GBWEPSetting, GBWPASetting}, false);
+}
+
+void TWirelessPage::ShowFactoryDefaults() {
+    BtnWirelessDefaultClick();
 }

@@ -24,8 +24,11 @@ class TWirelessPage : public QObject {
 public:
     TWirelessPage(QWidget* sheet, PageServices& services);
 
-    void ShowWirelessSettings(); // section 12
+    void ShowWirelessSettings(); // Section::Wireless
     void ClearWirelessSettings();
+    // After a factory reset: the page as the router's defaults leave it, each ticked box that
+    // changes running its own handler, as a click would.
+    void ShowFactoryDefaults();
 
     // Handlers; the box handlers also run when code changes the box, as a click would.
     void CBEnableWirelessNetworkingClick();
@@ -86,10 +89,6 @@ public:
     QPushButton* BtnWirelessApply;
     QPushButton* BtnWirelessRestore;
 
-    // On the overview's router panel; the wireless section writes them too.
-    QLabel* LblRTDeviceNameValue = nullptr;
-    QLabel* LblRTWEPValue = nullptr;
-
 protected:
     // Key presses in keys 2 to 4 go to EditKeyKeyPress before the edit sees them.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -110,4 +109,6 @@ private:
     const MessageCatalogue& texts_;
     // Each key's text before its latest change, to tell typing from deleting.
     std::array<QString, 4> keysBefore_;
+    // Set while the page tells the other views of a change it already shows.
+    bool showingOwnChange_ = false;
 };

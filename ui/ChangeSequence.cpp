@@ -1,6 +1,7 @@
 #include "ui/ChangeSequence.h"
 
 #include "ui/PageServices.h"
+#include "ui/Session.h"
 #include "link/SettingsModel.h"
 #include "monitor/PeriodicPoll.h"
 #include "platform/Dialogs.h"
@@ -82,7 +83,7 @@ ChangeOutcome RunChange(PageServices& services, const RouterChange& change) {
     for (std::size_t i = 0; i < change.commands.size(); ++i) {
         UpdateModel(change, i, model);
         if (const auto* step = StepBefore(change, i); step && step->section)
-            services.ShowSettingsSection(*step->section);
+            services.CurrentSession().Changed(*step->section);
         if (change.commands[i](services.Sender()) != SendStatus::Sent) {
             sent = false;
             break;
@@ -93,8 +94,8 @@ ChangeOutcome RunChange(PageServices& services, const RouterChange& change) {
 
     if (!sent) {
         PutBack(model, *before);
-        for (int section : change.sectionsToShowOnFailure)
-            services.ShowSettingsSection(section);
+        for (Section section : change.sectionsToShowOnFailure)
+            services.CurrentSession().Changed(section);
         services.UserDialogs().MessageBox(texts.ErrRefreshFail, texts.Warning, mb::Ok | mb::IconWarning);
         services.StartPoll(PeriodicPoll::IntervalMs);
         return ChangeOutcome::SendFailed;

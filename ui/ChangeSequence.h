@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/CommandSender.h"
+#include "link/SessionState.h"
 
 #include <QString>
 
@@ -27,7 +28,7 @@ struct RouterChange {
     // Shown when a command refuses to encode what the page holds; empty: "_ErrRefreshFail".
     QString refusedMessage;
     // Sections shown again after a failed send has put the model back.
-    std::vector<int> sectionsToShowOnFailure;
+    std::vector<Section> sectionsToShowOnFailure;
     // Runs once everything went out, before the wait dialog (the factory reset's own defaults).
     std::function<void()> whenSent;
     // For a change that fills the model between its sends (a profile load): before the command of
@@ -36,7 +37,7 @@ struct RouterChange {
     // or one per command (an empty step does nothing).
     struct ModelStep {
         std::function<void(RouterModel&)> update;
-        std::optional<int> section;
+        std::optional<Section> section;
     };
     std::vector<ModelStep> beforeCommand;
     // Shown in a plain OK box after the wait dialog, before the poll restarts; empty shows nothing.

@@ -192,3 +192,7 @@ void ApplyJapaneseFonts(QWidget& window, int pixelsPerInch) {
         }
     });
 }
+
+int ScaledToScreen(int size) {
+    return size * ScreenPixelsPerInch() / 96;
+}

@@ -50,6 +50,8 @@ void ApplyJapaneseFonts(QWidget& window, int pixelsPerInch);
 
 // The screen's logical pixels per inch, or the test override.
 int ScreenPixelsPerInch();
+// A size of the 96 dpi layout on this screen.
+int ScaledToScreen(int size);
 void SetPixelsPerInchForTesting(std::optional<int> pixelsPerInch);
 
 // The program's fonts for a catalogue section, set once at start-up before any window is made:

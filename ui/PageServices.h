@@ -8,6 +8,7 @@ class CommandSender;
 class Dialogs;
 struct MessageCatalogue;
 struct RouterModel;
+class Session;
 
 // What the settings pages, the rule editors and the administration and firmware dialogs need of
 // the rest of the program. The main window provides the real one; tests provide their own.
@@ -33,7 +34,8 @@ public:
     // writes into the model checks it is unchanged since the dialog opened.
     virtual std::uint64_t ModelEpoch() const = 0;
 
-    // Copies one section of the model into its page (the section codes of MainPages).
-    virtual void ShowSettingsSection(int code) = 0;
+    // The session the pages show: each page subscribes to the sections it shows, and whoever
+    // changes a section of the model tells the views through Session::Changed.
+    virtual Session& CurrentSession() = 0;
     virtual void ShowHelpWindow(HelpWindowId id) = 0;
 };

@@ -178,11 +178,11 @@ bool GroupJoined() {
 
 class CountingEffects : public ReplyEffects {
 public:
-    void ShowSettingsSection(int code) override { shown.push_back(code); }
+    void SectionChanged(Section section) override { shown.push_back(section); }
     void UntickParentalControl() override {}
     void SendFollowUp(CommandCode) override {}
     void FirmwareUploadDone() override {}
-    std::vector<int> shown;
+    std::vector<Section> shown;
 };
 
 // The program's side: listener, sender and a loop standing in for the user-interface thread.
@@ -246,7 +246,7 @@ int Pc() {
     const bool fieldsRight = s.SSID == "e2e-router" && s.FirmwareVersion == "1.0.0.1" &&
                              s.WanIP == AddressOctets{203, 0, 113, 5} && s.AdminIP == model->link.HostIP &&
                              s.LanMAC == "02:03:04:05:06:07";
-    return fieldsRight && effects.shown == std::vector<int>{ReplyStatus} ? Passed : WrongModel;
+    return fieldsRight && effects.shown == std::vector<Section>{Section::RouterStatus} ? Passed : WrongModel;
 }
 
 TEST(LinkNamespace, CommandReachesTheRouterAndItsReplyLandsInTheModel) {

@@ -60,8 +60,8 @@ std::string Observe(TMainFrm& frm, ConnectionMonitor& monitor) {
     line += " admin=" + monitor.Panels().LblAdminIP->text().toStdString();
     line += " buttons=" + std::string(gamingApply == nullptr || gamingApply->isEnabled() ? "on" : "off");
     // What the program believes of the router, for the cases where another host poses as it.
-    line += " lan=" + DottedAddress(frm.Model.settings.LanIP);
-    line += " ssid=" + frm.Model.settings.SSID.str();
+    line += " lan=" + DottedAddress(frm.session.Model().settings.LanIP);
+    line += " ssid=" + frm.session.Model().settings.SSID.str();
     return line;
 }
 

@@ -334,7 +334,7 @@ int main(int argc, char** argv) {
     bool checking = true;
     QTimer sampler;
     QObject::connect(&sampler, &QTimer::timeout, [&] {
-        const bool running = frm.InitialCheckRunning != 0 || !frm.PanelInitialChecking->isHidden();
+        const bool running = frm.session.Flags().InitialCheckRunning != 0 || !frm.PanelInitialChecking->isHidden();
         if (checking && !running)
             Event({"checked", PanelShown(frm)});
         checking = running;

@@ -30,7 +30,7 @@ protected:
     AccessPages() {
         texts = KeyTexts();
         FillSample(model);
-        ShowAllSections(*pages);
+        ShowAllSections(services.CurrentSession());
         parentalEditor = std::make_unique<TParentalControlFrm>(nullptr, services);
         macEditor = std::make_unique<TMACAccessControlFrm>(nullptr, services, mac());
         parental().SetEditor(parentalEditor.get());
@@ -174,7 +174,7 @@ TEST_F(AccessPages, ParentalChecksRunInOrderAndTheFirstFailureTakesTheFocus) {
         if (c.message.isEmpty()) {
             EXPECT_TRUE(Boxes().isEmpty()) << c.name << ": " << Boxes().join("|").toStdString();
             EXPECT_EQ(CountInUse(model.parental), CountInUse(rules) + 1) << c.name;
-            ShowAllSections(*pages); // back to the one sample rule
+            ShowAllSections(services.CurrentSession()); // back to the one sample rule
             continue;
         }
         EXPECT_EQ(Boxes(), QStringList{c.message}) << c.name;

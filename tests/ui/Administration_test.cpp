@@ -26,7 +26,7 @@ protected:
         FillSample(model);
         model.settings.Password = "Secret12";
         model.settings.PasswordHint = "the cat";
-        ShowAllSections(*pages);
+        ShowAllSections(services.CurrentSession());
     }
 
     QStringList Boxes() const {

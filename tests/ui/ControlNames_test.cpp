@@ -243,7 +243,7 @@ TEST_F(ControlNames, KeysAreMaskedAndRouterTextsArePlain) {
         }
     }
     model.settings.SSID = "<b>net</b>";
-    pages->ShowSettingsSection(11);
+    services.CurrentSession().Changed(Section::RouterStatus);
     EXPECT_EQ(Control<QLabel>("LblRTDeviceNameValue")->text(), "<b>net</b>");
 }
 

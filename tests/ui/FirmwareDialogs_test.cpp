@@ -120,9 +120,9 @@ protected:
     MessageCatalogue texts;
     FakePageServices services;
     ScriptedDialogs dialogs;
-    char busy = 0;
+    char& busy = services.session.Flags().ModalBusyFlag;
     QString shownVersion = "<router's>";
-    FirmwareDialogHost host{busy, [this](const QString& version) { shownVersion = version; }};
+    FirmwareDialogHost host{[this](const QString& version) { shownVersion = version; }};
     std::unique_ptr<TUpgradeFirmwareOngoingFrm> ongoing;
     std::unique_ptr<TCheckFirmwareFrm> check;
     std::vector<Download> downloads;
@@ -459,8 +459,7 @@ TEST(FirmwareDialogTexts, EnglishReadsFourKeysOtherLanguagesReadEveryCaption) {
     RouterModel model;
     MessageCatalogue texts;
     FakePageServices services(model, texts);
-    char busy = 0;
-    const FirmwareDialogHost host{busy, nullptr};
+    const FirmwareDialogHost host{nullptr};
     struct Case {
         LanguageId language;
         const char* title;

@@ -30,7 +30,7 @@ protected:
     GamingPage() {
         texts = KeyTexts();
         FillSample(model);
-        ShowAllSections(*pages);
+        ShowAllSections(services.CurrentSession());
         editor = std::make_unique<TGamingEditFrm>(nullptr, services);
         gaming().SetEditor(editor.get());
     }
@@ -167,7 +167,7 @@ TEST_F(GamingPage, EditorChecksRunInOrderAndTheFirstFailureTakesTheFocus) {
         {"7x passes as 7", [](Typed& t) { t.ip[3] = "7x"; }, "", nullptr},
     };
     for (const auto& c : cases) {
-        ShowAllSections(*pages);
+        ShowAllSections(services.CurrentSession());
         dialogs.boxes.clear();
         const auto rules = model.portForwarding;
         Typed typed;
@@ -402,7 +402,7 @@ TEST_F(GamingPage, ApplyChecksTheDMZHostThenConfirmsAndSendsItAsRead) {
                           {true, "2", "2"},       {true, "255", "255"},   {true, "7x", "7"},
                           {false, "abc", nullptr}};
     for (const auto& c : cases) {
-        ShowAllSections(*pages);
+        ShowAllSections(services.CurrentSession());
         dialogs.boxes.clear();
         services.sink.sent.clear();
         gaming().CBDMZEnable->setChecked(c.ticked);

@@ -85,7 +85,6 @@ protected:
             MainPages::Sheets{sheets_[0].get(), sheets_[1].get(), sheets_[2].get(), sheets_[3].get(),
                               sheets_[4].get(), sheets_[5].get(), sheets_[6].get()},
             services);
-        services.showSection = [this](int code) { pages->ShowSettingsSection(code); };
     }
 
     QWidget* Sheet(int index) const { return sheets_[static_cast<std::size_t>(index)].get(); }
@@ -207,8 +206,10 @@ inline void FillSample(RouterModel& model) {
 }
 
 // The sections in the order a profile load shows them.
-inline void ShowAllSections(MainPages& pages) {
-    for (int code : {11, 12, 118, 16, 17, 15, 33}) {
-        pages.ShowSettingsSection(code);
+inline void ShowAllSections(Session& session) {
+    for (Section section : {Section::RouterStatus, Section::Wireless, Section::ParentalControl,
+                            Section::MACAccess, Section::PortForwarding, Section::RemoteAccess,
+                            Section::NetworkTree}) {
+        session.Changed(section);
     }
 }

@@ -39,8 +39,8 @@ protected:
         ASSERT_EQ(mainFrm->FormCreate(), TMainFrm::StartResult::Running);
         mainFrm->LayOutFullWindow(mainFrm->PanelInitialChecking);
         mainFrm->SetTrayIcon(TMainFrm::TrayMode::Add, 3, QStringLiteral("ok"));
-        mainFrm->Model.link.RouterReachable = 1;
-        mainFrm->Model.settings.OperationMode = GatewayMode;
+        mainFrm->session.Model().link.RouterReachable = 1;
+        mainFrm->session.Model().settings.OperationMode = GatewayMode;
     }
 
     ShellTestEnvironment environment;
@@ -109,11 +109,11 @@ TEST_F(ShellTest, StartsWithTheStartupPanelTrayIconAndFlags) {
     EXPECT_TRUE(mainFrm->Image1->isHidden());
     EXPECT_TRUE(tray->shown);
     EXPECT_EQ(tray->lastTip, "Checking network connection, please wait...");
-    EXPECT_EQ(mainFrm->InitialCheckRunning, 1);
+    EXPECT_EQ(mainFrm->session.Flags().InitialCheckRunning, 1);
     EXPECT_EQ(mainFrm->CoverOnNextCheck, 1);
     EXPECT_EQ(mainFrm->PeriodicSendPhase, 1);
     EXPECT_EQ(mainFrm->FirmwareCheckSilent, 1);
-    EXPECT_EQ(mainFrm->Authorized, 0);
+    EXPECT_EQ(mainFrm->session.Flags().Authorized, 0);
     EXPECT_FALSE(mainFrm->MainWindowProcInstalled);
     EXPECT_TRUE(environment.sent.empty()); // nothing goes to the network on its own
 
@@ -242,10 +242,10 @@ TEST_F(ShellTest, TrayRightClickAndDoubleClickRules) {
                      << c.reachable << " authorized " << int(c.authorized));
         mainFrm->hide();
         mainFrm->PopupMenuTrayIcon->hide();
-        mainFrm->ModalBusyFlag = c.modal;
+        mainFrm->session.Flags().ModalBusyFlag = c.modal;
         runMark->setEnabled(!c.checkRunning);
-        mainFrm->Model.link.RouterReachable = c.reachable;
-        mainFrm->Authorized = c.authorized;
+        mainFrm->session.Model().link.RouterReachable = c.reachable;
+        mainFrm->session.Flags().Authorized = c.authorized;
         gateShows = 0;
         ScriptedDialogs script;
 
@@ -266,14 +266,14 @@ TEST_F(ShellTest, TrayRightClickAndDoubleClickRules) {
 
 TEST_F(ShellTest, ClosingHidesToTheTrayHidesHelpAndForgetsTheLogin) {
     StartToFullWindow();
-    mainFrm->Authorized = 1;
+    mainFrm->session.Flags().Authorized = 1;
     mainFrm->MenuItemAboutClick();
     ASSERT_TRUE(mainFrm->isVisible());
     QSignalSpy ended(mainFrm.get(), &TMainFrm::ProgramEnded);
 
     EXPECT_FALSE(mainFrm->close());
     EXPECT_FALSE(mainFrm->isVisible());
-    EXPECT_EQ(mainFrm->Authorized, 0);
+    EXPECT_EQ(mainFrm->session.Flags().Authorized, 0);
     EXPECT_EQ(helpHideAllCalls, 1);
     EXPECT_EQ(mainFrm->PageControl1->ActivePage(), PageIndex::NetworkOverview);
     EXPECT_EQ(ended.count(), 0);
@@ -286,26 +286,26 @@ TEST_F(ShellTest, ClosingHidesToTheTrayHidesHelpAndForgetsTheLogin) {
 
 TEST_F(ShellTest, ClosingDuringAModalDialogOnDiagnosticsKeepsTheWindow) {
     StartToFullWindow();
-    mainFrm->Model.link.RouterReachable = 0;
-    mainFrm->Authorized = 1;
+    mainFrm->session.Model().link.RouterReachable = 0;
+    mainFrm->session.Flags().Authorized = 1;
     mainFrm->MenuItemDiagnosticsClick(); // only Diagnostics and About are left
-    mainFrm->ModalBusyFlag = 1;
+    mainFrm->session.Flags().ModalBusyFlag = 1;
     EXPECT_FALSE(mainFrm->close());
     EXPECT_EQ(mainFrm->PageControl1->ActivePage(), PageIndex::Diagnostics);
     EXPECT_TRUE(mainFrm->isVisible());
-    EXPECT_EQ(mainFrm->Authorized, 1);
+    EXPECT_EQ(mainFrm->session.Flags().Authorized, 1);
 }
 
 TEST_F(ShellTest, WithoutANotificationAreaHidingMinimizesAndRestoringAsksForThePassword) {
     tray->available = false;
     StartToFullWindow();
     EXPECT_TRUE(mainFrm->isMinimized()); // the full window is findable on the task bar
-    mainFrm->Authorized = 1;
+    mainFrm->session.Flags().Authorized = 1;
     mainFrm->MenuItemAboutClick();
     EXPECT_FALSE(mainFrm->isMinimized());
     EXPECT_FALSE(mainFrm->close());
     EXPECT_TRUE(mainFrm->isMinimized());
-    EXPECT_EQ(mainFrm->Authorized, 0);
+    EXPECT_EQ(mainFrm->session.Flags().Authorized, 0);
 
     mainFrm->showNormal(); // the user restores it from the task bar
     EXPECT_TRUE(QTest::qWaitFor([&] { return gateShows == 1; }, 1000));
@@ -325,20 +325,20 @@ TEST_F(ShellTest, TrayMenuItemsLeaveTheTabsOfTheTable) {
     EXPECT_EQ(gateShows, 0);
 
     mainFrm->hide();
-    mainFrm->Model.link.RouterReachable = 0;
+    mainFrm->session.Model().link.RouterReachable = 0;
     mainFrm->RouterSettings1Click();
     EXPECT_EQ(mainFrm->PageControl1->TabsShown(), (std::vector<PageIndex>{Diagnostics, About}));
     EXPECT_EQ(gateShows, 1);
 
-    mainFrm->Authorized = 1;
-    mainFrm->Model.link.RouterReachable = 1;
-    mainFrm->Model.settings.OperationMode = AccessPointMode;
+    mainFrm->session.Flags().Authorized = 1;
+    mainFrm->session.Model().link.RouterReachable = 1;
+    mainFrm->session.Model().settings.OperationMode = AccessPointMode;
     mainFrm->MenuItemAboutClick();
     EXPECT_EQ(mainFrm->PageControl1->TabsShown(),
               (std::vector<PageIndex>{NetworkOverview, Wireless, Administration, Diagnostics,
                                       AdvancedSettings, About}));
     EXPECT_EQ(mainFrm->PageControl1->ActivePage(), About);
-    mainFrm->Model.settings.OperationMode = GatewayMode;
+    mainFrm->session.Model().settings.OperationMode = GatewayMode;
     mainFrm->MenuItemNetworkOverviewClick();
     EXPECT_EQ(mainFrm->PageControl1->TabsShown().size(), 9u);
     SaveScreenshot(*mainFrm, "full-window-overview.png");
@@ -351,7 +351,7 @@ TEST_F(ShellTest, PageChangeHidesHelpWindowsAndCoversTheDiagnosticsResults) {
     auto* cover =
         mainFrm->TabSheet(PageIndex::Diagnostics)->findChild<QWidget*>(QStringLiteral("PanelCover"));
     ASSERT_NE(cover, nullptr);
-    mainFrm->Authorized = 1;
+    mainFrm->session.Flags().Authorized = 1;
     mainFrm->MenuItemNetworkOverviewClick();
 
     const auto clickTab = [&](PageIndex page) {
@@ -482,7 +482,7 @@ TEST_F(ShellTest, EveryRestoringControlOfAHelpButtonRestoresIt) {
 // stays whole and under the mouse.
 TEST_F(ShellTest, DiagnosticsCoverShowsTheEmptyPageAndLeavesTheHelpButtonClear) {
     StartToFullWindow();
-    mainFrm->Authorized = 1;
+    mainFrm->session.Flags().Authorized = 1;
     mainFrm->MenuItemNetworkOverviewClick();
     mainFrm->PageControl1->SetActivePage(PageIndex::Diagnostics);
     QWidget* sheet = mainFrm->TabSheet(PageIndex::Diagnostics);

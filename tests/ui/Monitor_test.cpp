@@ -49,7 +49,7 @@ protected:
     // The router answers a query by what its reply would leave in the model.
     bool Answer(CommandCode code) {
         sent.push_back(code);
-        RouterModel& model = mainFrm->Model;
+        RouterModel& model = mainFrm->session.Model();
         if (!routerAnswers) {
             return true;
         }
@@ -131,7 +131,7 @@ TEST_F(MonitorTest, StartUpWithRouterAndInternetEndsInTheTray) {
 
     EXPECT_FALSE(mainFrm->isVisible());
     EXPECT_TRUE(mainFrm->PanelInitialChecking->isHidden());
-    EXPECT_EQ(mainFrm->InitialCheckRunning, 0);
+    EXPECT_EQ(mainFrm->session.Flags().InitialCheckRunning, 0);
     EXPECT_TRUE(tray->shown);
     EXPECT_EQ(tray->lastTip, QStringLiteral("Router and Internet OK"));
     EXPECT_EQ(monitor->TrayImage(), 3);
@@ -170,7 +170,7 @@ TEST_F(MonitorTest, PollTicksThatChangeNothingLeaveTheTrayAndTheRootImageAlone) 
     EXPECT_EQ(tree->topLevelItem(0)->icon(0).cacheKey(), rootIcon);
 
     internetUp = false;
-    mainFrm->Model.link.InternetUp = 0;
+    mainFrm->session.Model().link.InternetUp = 0;
     tick(); // send phase: asks for the Internet state
     tick(); // check phase: the image changes
     EXPECT_EQ(tray->showCalls, trayShows + 1);
@@ -265,7 +265,7 @@ TEST_F(MonitorTest, InternetDownLeavesItsPanelUntilOK) {
 
 TEST_F(MonitorTest, RouterLostClosesADialogLeftOpenOverTheWindow) {
     StartUpCheck();
-    mainFrm->Authorized = 1;
+    mainFrm->session.Flags().Authorized = 1;
     mainFrm->PageControl1->SetActivePage(PageIndex::Gaming);
     mainFrm->show();
     QDialog editor(mainFrm.get());
@@ -282,11 +282,11 @@ TEST_F(MonitorTest, RouterLostClosesADialogLeftOpenOverTheWindow) {
     EXPECT_FALSE(editor.isVisible());
     EXPECT_EQ(editor.result(), QDialog::Rejected);
     EXPECT_FALSE(mainFrm->isVisible());
-    EXPECT_EQ(mainFrm->Authorized, 0);
+    EXPECT_EQ(mainFrm->session.Flags().Authorized, 0);
     EXPECT_EQ(monitor->TrayImage(), 5);
     EXPECT_EQ(mainFrm->PageControl1->ActivePage(), PageIndex::About);
     EXPECT_FALSE(mainFrm->PageControl1->Switches(PageIndex::Gaming).pageShown);
-    EXPECT_EQ(mainFrm->Model.clients[2], ClientRecord{});
+    EXPECT_EQ(mainFrm->session.Model().clients[2], ClientRecord{});
     auto* tree = mainFrm->findChild<QTreeWidget*>(QStringLiteral("TreeViewNetwork"));
     ASSERT_NE(tree, nullptr);
     EXPECT_EQ(tree->topLevelItem(0)->childCount(), 0);
@@ -348,17 +348,17 @@ TEST_F(MonitorTest, ButtonsThatStopTheCheckOrSendEmptiedPagesWaitForTheRunToEnd)
 
 TEST_F(MonitorTest, RouterLostCancelsThePasswordGate) {
     StartUpCheck();
-    mainFrm->Model.settings.Password = "Secret12";
+    mainFrm->session.Model().settings.Password = "Secret12";
     TAuthorizationFrm gate(*mainFrm, [] {});
     gate.show();
-    ASSERT_EQ(mainFrm->ModalBusyFlag, 1);
+    ASSERT_EQ(mainFrm->session.Flags().ModalBusyFlag, 1);
 
     mainFrm->MissedReplyCount = 6;
     emit mainFrm->PeriodicNetworkCheckingTimer->timeout({});
 
     EXPECT_FALSE(gate.isVisible());
-    EXPECT_EQ(mainFrm->ModalBusyFlag, 0);
-    EXPECT_EQ(mainFrm->Authorized, 0);
+    EXPECT_EQ(mainFrm->session.Flags().ModalBusyFlag, 0);
+    EXPECT_EQ(mainFrm->session.Flags().Authorized, 0);
 }
 
 } // namespace

@@ -22,7 +22,7 @@ protected:
         for (auto& entry : model.reserved) {
             entry = ReservedAddress{};
         }
-        ShowAllSections(*pages);
+        ShowAllSections(services.CurrentSession());
         Sheet(0)->show();
     }
 
@@ -158,7 +158,7 @@ TEST_F(NetworkOverview, ANodeShowsItsOwnRecordWhereverItLies) {
     model.clients[1] = ClientRecord{}; // an empty record between two clients
     model.clients[3] = {
         FixedText<36>("printer"), {192, 168, 2, 103}, FixedText<20>("00:11:22:33:44:77"), MediaWireless, '1'};
-    pages->ShowSettingsSection(33);
+    services.CurrentSession().Changed(Section::NetworkTree);
     ASSERT_EQ(Tree()->topLevelItem(0)->childCount(), 2);
     EXPECT_EQ(HostPanel(1)[0], "printer");
     EXPECT_EQ(Text("LblHostIPValue"), "192.168.2.103");
@@ -166,7 +166,7 @@ TEST_F(NetworkOverview, ANodeShowsItsOwnRecordWhereverItLies) {
 
 TEST_F(NetworkOverview, EveryHostNodeShowsItsPictureAndTheRouterItsWholeName) {
     model.clients[2] = {FixedText<36>("odd"), {192, 168, 2, 102}, FixedText<20>("00:11:22:33:44:77"), 7, '1'};
-    pages->ShowSettingsSection(33);
+    services.CurrentSession().Changed(Section::NetworkTree);
     const std::vector<int> images{1, 2, 2}; // wired, wireless, and anything else counts as wireless
     ASSERT_EQ(Tree()->topLevelItem(0)->childCount(), 3);
     for (int k = 0; k < 3; ++k) {

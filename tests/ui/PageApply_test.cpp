@@ -17,7 +17,7 @@ protected:
     PageApply() {
         texts = KeyTexts();
         FillSample(model);
-        ShowAllSections(*pages);
+        ShowAllSections(services.CurrentSession());
         // Focus is only given inside an active window.
         for (QWidget* sheet : Sheets())
             sheet->show();
@@ -229,7 +229,7 @@ TEST_F(PageApply, WirelessChecksRunInOrderAndTheFirstFailureTakesTheFocus) {
         {"WPA 8 ASCII, rekey 9999", [&](TWirelessPage& p) { wpa(p, "12345678", "9999"); }, "", nullptr},
     };
     for (const auto& c : cases) {
-        ShowAllSections(*pages);
+        ShowAllSections(services.CurrentSession());
         dialogs.boxes.clear();
         dialogs.answers = {mb::IdCancel};
         c.edit(wireless());
@@ -255,12 +255,13 @@ TEST_F(PageApply, DefaultSettingsThenApplySendsTheRoutersDefaults) {
     EXPECT_EQ(s.ChannelNo, 6);
     EXPECT_EQ(s.d11g_mode, MixedBG);
     EXPECT_EQ(s.WirelessSecurity, SecurityDisabled);
-    EXPECT_EQ(wireless().LblRTWEPValue->text(), "_MSGDisabled");
+    EXPECT_EQ(pages->NetworkOverview().LblRTWEPValue->text(), "_MSGDisabled");
+    EXPECT_EQ(pages->NetworkOverview().LblRTDeviceNameValue->text(), "wireless");
 }
 
 TEST_F(PageApply, WithNoChannelChosenTheRoutersChannelIsSent) {
     model.settings.ChannelNo = 14; // a channel the list lacks
-    ShowAllSections(*pages);
+    ShowAllSections(services.CurrentSession());
     ASSERT_EQ(wireless().CBChannelNo->currentIndex(), -1);
     Press("BtnWirelessApply");
     ASSERT_FALSE(services.sink.sent.empty());

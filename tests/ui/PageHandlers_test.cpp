@@ -14,7 +14,7 @@ class PageHandlers : public MainPagesTest {
 protected:
     PageHandlers() {
         FillSample(model);
-        ShowAllSections(*pages);
+        ShowAllSections(services.CurrentSession());
     }
 
     // What the user sees of a sheet: each named control, whether it shows and can be used, and
@@ -133,7 +133,7 @@ TEST_F(PageHandlers, ARouterLostWhileDeleteAllAsksDoesNeitherOKNorCancel) {
         for (const int answer : {mb::IdOk, mb::IdCancel}) {
             const std::string name = std::string(p.deleteAll) + (answer == mb::IdOk ? " OK" : " Cancel");
             FillSample(model);
-            ShowAllSections(*pages);
+            ShowAllSections(services.CurrentSession());
             QStringList cleared;
             dialogs.answers = {answer};
             dialogs.whileBoxOpen = [&](const ScriptedDialogs::Box&) {

@@ -106,7 +106,7 @@ class PageLayout : public MainPagesTest {
 protected:
     PageLayout() {
         FillSample(model);
-        ShowAllSections(*pages);
+        ShowAllSections(services.CurrentSession());
     }
 
     // Saves the sheet as <name>.png for a look at the layout, and checks it.
@@ -140,7 +140,7 @@ TEST_F(PageLayout, NetworkOverviewWithRouterAndHostPanels) {
 TEST_F(PageLayout, WirelessWithWEPAndWithWPA) {
     CheckAndGrab(Sheet(1), "Page_Wireless_WEP");
     model.settings.WirelessSecurity = SecurityWPAAES;
-    pages->ShowSettingsSection(12);
+    services.CurrentSession().Changed(Section::Wireless);
     CheckAndGrab(Sheet(1), "Page_Wireless_WPA");
 }
 
@@ -157,7 +157,7 @@ TEST_F(PageLayout, RemoteAccessAllowed) {
 }
 
 TEST_F(PageLayout, AdministrationWithFirmwareButton) {
-    pages->ShowSettingsSection(33);
+    services.CurrentSession().Changed(Section::NetworkTree);
     ASSERT_TRUE(Shown("BtnFWUpgrade"));
     CheckAndGrab(Sheet(5), "Page_Administration");
 }

@@ -27,9 +27,9 @@ protected:
         mainFrm = environment.MakeMainFrm(tray);
         ASSERT_EQ(mainFrm->FormCreate(), TMainFrm::StartResult::Running);
         mainFrm->LayOutFullWindow(mainFrm->PanelInitialChecking);
-        mainFrm->Model.link.RouterReachable = 1;
-        mainFrm->Model.settings.OperationMode = GatewayMode;
-        mainFrm->Model.settings.Password = "Secret12";
+        mainFrm->session.Model().link.RouterReachable = 1;
+        mainFrm->session.Model().settings.OperationMode = GatewayMode;
+        mainFrm->session.Model().settings.Password = "Secret12";
         gate = std::make_unique<TAuthorizationFrm>(*mainFrm, [this] { ++exits; });
         gate->show();
     }
@@ -58,7 +58,7 @@ TEST_F(PasswordGate, ShowingStartsCleanAndHoldsTheBusyFlag) {
     EXPECT_EQ(gate->objectName(), "AuthorizationFrm");
     EXPECT_EQ(gate->BtnAuthorizationSubmit->text(), "_BtnSubmitCaption"); // texts from the catalogue
     EXPECT_EQ(gate->EditPasswd->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(mainFrm->ModalBusyFlag, 1);
+    EXPECT_EQ(mainFrm->session.Flags().ModalBusyFlag, 1);
     EXPECT_EQ(gate->MissCount, 0);
     EXPECT_TRUE(gate->EditPasswd->text().isEmpty());
 }
@@ -67,11 +67,11 @@ TEST_F(PasswordGate, AnythingButTheStoredPasswordIsAMiss) {
     for (const char* entry : {"secret12", "Secret1", "Secret123", ""}) {
         gate->MissCount = 0;
         EXPECT_EQ(Submit(entry), QStringList{"_ErrInvalidPasswd"}) << entry;
-        EXPECT_EQ(mainFrm->Authorized, 0) << entry;
+        EXPECT_EQ(mainFrm->session.Flags().Authorized, 0) << entry;
         EXPECT_TRUE(gate->isVisible());
     }
     EXPECT_TRUE(Submit("Secret12").isEmpty());
-    EXPECT_EQ(mainFrm->Authorized, 1);
+    EXPECT_EQ(mainFrm->session.Flags().Authorized, 1);
     EXPECT_EQ(exits, 0);
     EXPECT_TRUE(environment.sent.empty()); // the check is the program's own
 }
@@ -83,7 +83,7 @@ TEST_F(PasswordGate, AfterAMissTheBoxIsEmptyWithTheFocus) {
     EXPECT_EQ(gate->MissCount, 2);
     EXPECT_TRUE(gate->EditPasswd->text().isEmpty());
     EXPECT_TRUE(gate->EditPasswd->hasFocus());
-    EXPECT_EQ(mainFrm->ModalBusyFlag, 1);
+    EXPECT_EQ(mainFrm->session.Flags().ModalBusyFlag, 1);
 }
 
 TEST_F(PasswordGate, TheThirdMissInARowEndsTheProgram) {
@@ -93,7 +93,7 @@ TEST_F(PasswordGate, TheThirdMissInARowEndsTheProgram) {
     EXPECT_EQ(Submit("c"), QStringList{"_ErrFail3Times"});
     EXPECT_EQ(exits, 1);
     EXPECT_FALSE(gate->isVisible());
-    EXPECT_EQ(mainFrm->ModalBusyFlag, 0);
+    EXPECT_EQ(mainFrm->session.Flags().ModalBusyFlag, 0);
 }
 
 TEST_F(PasswordGate, TheThirdMissLeavesThroughExitWhichReleasesTheAdministratorRole) {
@@ -115,7 +115,7 @@ TEST_F(PasswordGate, CancelAndANewShowingAllowThreeMoreTries) {
     Submit("b");
     gate->BtnAuthorizationSubmitCancel->click();
     EXPECT_FALSE(gate->isVisible());
-    EXPECT_EQ(mainFrm->ModalBusyFlag, 0);
+    EXPECT_EQ(mainFrm->session.Flags().ModalBusyFlag, 0);
     gate->show();
     Submit("c");
     Submit("d");
@@ -125,10 +125,10 @@ TEST_F(PasswordGate, CancelAndANewShowingAllowThreeMoreTries) {
 }
 
 TEST_F(PasswordGate, EmptyStoredPasswordLetsAnEmptyEntryIn) {
-    mainFrm->Model.settings.Password = "";
+    mainFrm->session.Model().settings.Password = "";
     EXPECT_EQ(Submit("x"), QStringList{"_ErrInvalidPasswd"});
     EXPECT_TRUE(Submit("").isEmpty());
-    EXPECT_EQ(mainFrm->Authorized, 1);
+    EXPECT_EQ(mainFrm->session.Flags().Authorized, 1);
 }
 
 TEST_F(PasswordGate, EnterInThePasswordBoxSubmitsOnce) {
@@ -138,22 +138,22 @@ TEST_F(PasswordGate, EnterInThePasswordBoxSubmitsOnce) {
     EXPECT_EQ(gate->MissCount, 1);
     QTest::keyClicks(gate->EditPasswd, "Secret12");
     QTest::keyClick(gate->EditPasswd, Qt::Key_Enter);
-    EXPECT_EQ(mainFrm->Authorized, 1);
+    EXPECT_EQ(mainFrm->session.Flags().Authorized, 1);
 }
 
 TEST_F(PasswordGate, EscAndTheWindowsCloseAreCancel) {
     mainFrm->PeriodicNetworkCheckingTimer->start(5000);
     QTest::keyClick(gate.get(), Qt::Key_Escape);
     EXPECT_FALSE(gate->isVisible());
-    EXPECT_EQ(mainFrm->ModalBusyFlag, 0);
-    EXPECT_EQ(mainFrm->Authorized, 0);
+    EXPECT_EQ(mainFrm->session.Flags().ModalBusyFlag, 0);
+    EXPECT_EQ(mainFrm->session.Flags().Authorized, 0);
     EXPECT_TRUE(mainFrm->PeriodicNetworkCheckingTimer->isActive());
 
     gate->show();
-    EXPECT_EQ(mainFrm->ModalBusyFlag, 1);
+    EXPECT_EQ(mainFrm->session.Flags().ModalBusyFlag, 1);
     gate->close();
     EXPECT_FALSE(gate->isVisible());
-    EXPECT_EQ(mainFrm->ModalBusyFlag, 0);
+    EXPECT_EQ(mainFrm->session.Flags().ModalBusyFlag, 0);
     EXPECT_EQ(exits, 0);
 }
 
@@ -164,13 +164,13 @@ TEST_F(PasswordGate, ALoginShowsTheWindowOnTheOverviewWithTheTabsOfTheMode) {
     };
     for (const Case c : {Case{GatewayMode, 9}, Case{AccessPointMode, 6}}) {
         mainFrm->hide();
-        mainFrm->Authorized = 0;
-        mainFrm->Model.settings.OperationMode = c.mode;
+        mainFrm->session.Flags().Authorized = 0;
+        mainFrm->session.Model().settings.OperationMode = c.mode;
         gate->show();
         Submit("Secret12");
         EXPECT_TRUE(mainFrm->isVisible());
-        EXPECT_EQ(mainFrm->Authorized, 1);
-        EXPECT_EQ(mainFrm->ModalBusyFlag, 0);
+        EXPECT_EQ(mainFrm->session.Flags().Authorized, 1);
+        EXPECT_EQ(mainFrm->session.Flags().ModalBusyFlag, 0);
         EXPECT_FALSE(gate->isVisible());
         EXPECT_EQ(mainFrm->PageControl1->TabsShown().size(), c.tabs);
         EXPECT_EQ(mainFrm->PageControl1->ActivePage(), PageIndex::NetworkOverview);
@@ -182,7 +182,7 @@ TEST_F(PasswordGate, ALoginShowsTheWindowOnTheOverviewWithTheTabsOfTheMode) {
 
 TEST_F(PasswordGate, TheTrayOpensTheGateAndLeavesItAloneWhileItIsUp) {
     gate->hide();
-    mainFrm->ModalBusyFlag = 0;
+    mainFrm->session.Flags().ModalBusyFlag = 0;
     int shows = 0;
     mainFrm->links.ShowPasswordGate = [&] {
         ++shows;

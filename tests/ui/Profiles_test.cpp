@@ -49,7 +49,7 @@ protected:
         s.Password = "secret pass";
         s.PasswordHint = "the usual";
         // The list texts of the sample's rules, as the router reports them with its rules.
-        ShowAllSections(*pages);
+        ShowAllSections(services.CurrentSession());
         s.PortForwarding = BuildPortForwardingList(model.portForwarding).value();
         s.MACList = BuildMACList(model.macAccess).value();
         s.ScheduleList = BuildScheduleList(model.parental).value();
@@ -77,7 +77,7 @@ protected:
         s.DMZ = CharOff;
         s.UPnP = OffFlag;
         s.ChannelNo = 11;
-        ShowAllSections(*pages);
+        ShowAllSections(services.CurrentSession());
     }
 
     std::string Bytes(const char* name) const {
@@ -165,16 +165,16 @@ TEST_F(Profiles, LoadSendsEachGroupAfterShowingItThenCommitsWaitsAndSaysSo) {
     services.sectionsShown.clear();
     // How many commands had gone out when each section was shown.
     std::vector<std::size_t> sentBefore;
-    services.showSection = [&](int code) {
-        sentBefore.push_back(services.sink.sent.size());
-        pages->ShowSettingsSection(code);
-    };
+    QObject::connect(&services.CurrentSession(), &Session::SectionChanged,
+                     [&](Section) { sentBefore.push_back(services.sink.sent.size()); });
 
     dialogs.files.push_back(PathOf("home.pro"));
     actions.BtnLoadConfigClick();
     EXPECT_EQ(dialogs.fileDialogs.back().mode, FileDialogRequest::Mode::Open);
     EXPECT_EQ(services.Codes(), kLoadCodes);
-    EXPECT_EQ(services.sectionsShown, (std::vector<int>{11, 12, 118, 16, 17, 15}));
+    EXPECT_EQ(services.sectionsShown,
+              (std::vector<Section>{Section::RouterStatus, Section::Wireless, Section::ParentalControl,
+                                    Section::MACAccess, Section::PortForwarding, Section::RemoteAccess}));
     EXPECT_EQ(sentBefore, (std::vector<std::size_t>{0, 1, 2, 4, 5, 6}));
     EXPECT_EQ(WriteProfile(model).value(), saved);
     EXPECT_EQ(pages->Wireless().EditSSID->text(), "HomeNet");

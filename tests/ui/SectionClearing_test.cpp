@@ -6,7 +6,7 @@ class SectionClearing : public MainPagesTest {
 protected:
     SectionClearing() {
         FillSample(model);
-        ShowAllSections(*pages);
+        ShowAllSections(services.CurrentSession());
     }
 
     // In the order the check chain runs them.
@@ -184,7 +184,7 @@ TEST_F(SectionClearing, WirelessFieldsAndListsAreEmptied) {
 TEST_F(SectionClearing, ARefillAfterAClearShowsTheNewReplies) {
     ClearAll();
     FillSample(model);
-    ShowAllSections(*pages);
+    ShowAllSections(services.CurrentSession());
     EXPECT_EQ(Control<QTreeWidget>("LVGaming")->topLevelItemCount(), 1);
     EXPECT_EQ(Cell(Control<QTreeWidget>("LVGaming"), 0, 0), "Web");
     EXPECT_TRUE(Shown("LVMACAccess"));

@@ -29,7 +29,7 @@ TEST_F(SectionDisplay, FullAndEmptyRuleTablesListEveryRuleOrNone) {
                               RuleOn, NoRow};
         model.parental[k].IP = {10, 0, 0, k + 1};
     }
-    ShowAllSections(*pages);
+    ShowAllSections(services.CurrentSession());
     for (const char* name : {"LVGaming", "LVMACAccess", "ListViewAccessList"}) {
         EXPECT_EQ(List(name)->topLevelItemCount(), 20) << name;
     }
@@ -45,7 +45,7 @@ TEST_F(SectionDisplay, FullAndEmptyRuleTablesListEveryRuleOrNone) {
         model.macAccess[k].State = RuleFree;
         model.parental[k].IP[0] = 0;
     }
-    ShowAllSections(*pages);
+    ShowAllSections(services.CurrentSession());
     for (const char* name : {"LVGaming", "LVMACAccess", "ListViewAccessList"}) {
         EXPECT_EQ(List(name)->topLevelItemCount(), 0) << name;
     }
@@ -60,7 +60,7 @@ TEST_F(SectionDisplay, FullAndEmptyRuleTablesListEveryRuleOrNone) {
 TEST_F(SectionDisplay, ListingStopsAtTheFirstFreeSlot) {
     model.portForwarding[1] = PortRule(1, "1-1", "1-1", RuleFree);
     model.portForwarding[2] = PortRule(2, "2-2", "2-2");
-    pages->ShowSettingsSection(17);
+    services.CurrentSession().Changed(Section::PortForwarding);
     EXPECT_EQ(List("LVGaming")->topLevelItemCount(), 1);
     EXPECT_EQ(model.portForwarding[0].RowIndex, 0);
     EXPECT_EQ(model.portForwarding[2].RowIndex, NoRow);
@@ -75,14 +75,14 @@ TEST_F(SectionDisplay, PortForwardingRowsShowEqualPortRangesAsOnePort) {
                           {"-", "-"},      {"21-021", "21"},   {"a-a", "a-a"}};
     for (const auto& c : cases) {
         model.portForwarding[0] = PortRule(0, c.stored, c.stored, RuleOff);
-        pages->ShowSettingsSection(17);
+        services.CurrentSession().Changed(Section::PortForwarding);
         auto* list = List("LVGaming");
         EXPECT_EQ(Cell(list, 0, 3), c.shown) << c.stored;
         EXPECT_EQ(Cell(list, 0, 4), c.shown) << c.stored;
         EXPECT_EQ(Cell(list, 0, 5), "Disabled");
     }
     model.portForwarding[0] = PortRule(0, "80-80", "80-90");
-    pages->ShowSettingsSection(17);
+    services.CurrentSession().Changed(Section::PortForwarding);
     auto* list = List("LVGaming");
     EXPECT_EQ(Cell(list, 0, 0), "Game0");
     EXPECT_EQ(Cell(list, 0, 1), "192.168.2.2");
@@ -91,7 +91,7 @@ TEST_F(SectionDisplay, PortForwardingRowsShowEqualPortRangesAsOnePort) {
 }
 
 TEST_F(SectionDisplay, DMZFieldsFollowTheDMZSetting) {
-    pages->ShowSettingsSection(17);
+    services.CurrentSession().Changed(Section::PortForwarding);
     EXPECT_TRUE(Control<QCheckBox>("CBDMZEnable")->isChecked());
     EXPECT_EQ(Control<QLabel>("LblDMZIPPrefix")->text(), "192.168.2.");
     EXPECT_EQ(Control<QLineEdit>("EditDMZAddr")->text(), "50");
@@ -99,7 +99,7 @@ TEST_F(SectionDisplay, DMZFieldsFollowTheDMZSetting) {
         EXPECT_TRUE(Shown(name)) << name;
     }
     model.settings.DMZ = CharOff;
-    pages->ShowSettingsSection(17);
+    services.CurrentSession().Changed(Section::PortForwarding);
     EXPECT_FALSE(Control<QCheckBox>("CBDMZEnable")->isChecked());
     for (const char* name : {"LblDMZIP", "LblDMZIPPrefix", "EditDMZAddr"}) {
         EXPECT_FALSE(Shown(name)) << name;
@@ -129,7 +129,7 @@ TEST_F(SectionDisplay, ParentalRowsShowIntervalsAccessAndAddresses) {
         rule.EndHour = c.endHour;
         rule.EndMinute = c.endMinute;
         rule.EndPeriod = c.endPeriod;
-        pages->ShowSettingsSection(118);
+        services.CurrentSession().Changed(Section::ParentalControl);
         EXPECT_EQ(Cell(List("ListViewAccessList"), 0, 3), c.shown);
     }
     auto* list = List("ListViewAccessList");
@@ -138,7 +138,7 @@ TEST_F(SectionDisplay, ParentalRowsShowIntervalsAccessAndAddresses) {
     EXPECT_EQ(Cell(list, 0, 4), "<Allowed>");
     EXPECT_EQ(Cell(list, 0, 5), "www.example.com");
     model.parental[0].URL.clear();
-    pages->ShowSettingsSection(118);
+    services.CurrentSession().Changed(Section::ParentalControl);
     EXPECT_EQ(Cell(list, 0, 5), "<NotSet>");
 }
 
@@ -159,8 +159,8 @@ TEST_F(SectionDisplay, RulesTakeTheNameOfTheLastMatchingClient) {
     model.macAccess[1].MAC = "00:11:22:33:44:aa"; // a MAC matches only in the same case
     model.macAccess[1].State = RuleOn;
     model.clients[1].MAC = "00:11:22:33:44:AA";
-    pages->ShowSettingsSection(16);
-    pages->ShowSettingsSection(118);
+    services.CurrentSession().Changed(Section::MACAccess);
+    services.CurrentSession().Changed(Section::ParentalControl);
 
     EXPECT_EQ(Cell(List("LVMACAccess"), 0, 0), "laptop-renamed");
     EXPECT_EQ(model.macAccess[0].HostName.view(), "laptop-renamed");
@@ -191,7 +191,7 @@ TEST_F(SectionDisplay, MACAccessModeDecidesTheBoxTheTypeAndTheWords) {
         "BtnMACAccessRuleDelete", "BtnMACAccessDeleteAll", "BtnMACAccessRuleRestore"};
     for (const auto& c : cases) {
         model.settings.MACAccessControl = c.mode;
-        pages->ShowSettingsSection(16);
+        services.CurrentSession().Changed(Section::MACAccess);
         EXPECT_EQ(Control<QCheckBox>("CBEnableMACControl")->isChecked(), c.ticked) << int(c.mode);
         EXPECT_EQ(Control<QComboBox>("CBMACRuleType1")->currentIndex(), c.type) << int(c.mode);
         EXPECT_EQ(Cell(List("LVMACAccess"), 0, 2), c.word) << int(c.mode);
@@ -209,7 +209,7 @@ TEST_F(SectionDisplay, ListButtonsStayDisabledOnAHostThatMayOnlyLook) {
     for (NetworkAddress host : {Address("192.168.2.55"), NetworkAddress{0}}) {
         model.link.HostIP = host;
         model.settings.AdminIP = host == 0 ? 0 : Address("192.168.2.100");
-        ShowAllSections(*pages);
+        ShowAllSections(services.CurrentSession());
         for (const char* button :
              {"BtnGamingDeleteAll", "BtnMACAccessDeleteAll", "BtnParentalControlDeleteAll"}) {
             EXPECT_FALSE(Control<QPushButton>(button)->isEnabled()) << button;
@@ -230,7 +230,7 @@ TEST_F(SectionDisplay, ParentalSwitchShowsOrHidesTheRuleControls) {
                                       "BtnParentalControlSettingsRestore"};
     for (char flag : {CharOn, CharOff, char(0)}) {
         model.settings.ParentalControl = flag;
-        pages->ShowSettingsSection(118);
+        services.CurrentSession().Changed(Section::ParentalControl);
         const bool on = flag == CharOn;
         EXPECT_EQ(Control<QCheckBox>("CBParentalControl")->isChecked(), on);
         for (const char* name : parentalControls) {
@@ -239,7 +239,7 @@ TEST_F(SectionDisplay, ParentalSwitchShowsOrHidesTheRuleControls) {
         EXPECT_EQ(List("ListViewAccessList")->topLevelItemCount(), 1);
     }
     model.settings.ParentalControl = CharOn;
-    pages->ShowSettingsSection(118);
+    services.CurrentSession().Changed(Section::ParentalControl);
     EXPECT_TRUE(Control<QPushButton>("BtnParentalControlDeleteAll")->isEnabled());
     EXPECT_FALSE(Control<QPushButton>("BtnParentalControlDelete")->isEnabled());
 }
@@ -251,7 +251,7 @@ TEST_F(SectionDisplay, WirelessKeysDefaultKeyRekeyAndPassphraseFormat) {
     };
     for (const Case& c : {Case{0, 0}, Case{1, 0}, Case{4, 3}, Case{5, 0}}) {
         model.settings.WEPDefaultKey = c.defaultKey;
-        pages->ShowSettingsSection(12);
+        services.CurrentSession().Changed(Section::Wireless);
         EXPECT_EQ(Control<QComboBox>("CBKeyNo")->currentIndex(), c.keyNo) << int(c.defaultKey);
     }
     EXPECT_EQ(Control<QLineEdit>("EditKey2")->text(), "ABCDEF0123");
@@ -260,7 +260,7 @@ TEST_F(SectionDisplay, WirelessKeysDefaultKeyRekeyAndPassphraseFormat) {
     auto* rekey = Control<QLineEdit>("EditWPARekey");
     rekey->setText("15");
     model.settings.WPA_Rekey = 0;
-    pages->ShowSettingsSection(12);
+    services.CurrentSession().Changed(Section::Wireless);
     EXPECT_EQ(rekey->text(), "15");
 
     struct Passphrase {
@@ -271,7 +271,7 @@ TEST_F(SectionDisplay, WirelessKeysDefaultKeyRekeyAndPassphraseFormat) {
         {std::string(64, 'a'), 1}, {std::string(64, 'z'), 1}, {std::string(63, 'a'), 0}, {"short", 0}};
     for (const auto& p : passphrases) {
         model.settings.WPA_PSK = p.text;
-        pages->ShowSettingsSection(12);
+        services.CurrentSession().Changed(Section::Wireless);
         EXPECT_EQ(Control<QComboBox>("CBWPAKeyFormat")->currentIndex(), p.format) << p.text;
     }
 }
@@ -292,7 +292,7 @@ TEST_F(SectionDisplay, WirelessSecurityChoosesTheGroupAndTheRouterPanelWord) {
     };
     for (const auto& c : cases) {
         model.settings.WirelessSecurity = c.security;
-        pages->ShowSettingsSection(12);
+        services.CurrentSession().Changed(Section::Wireless);
         EXPECT_EQ(Control<QCheckBox>("CBEnableWirelessSecurity")->isChecked(), c.securityTicked);
         EXPECT_EQ(Shown("GBWEPSetting"), c.wep) << int(c.security);
         EXPECT_EQ(Shown("GBWPASetting"), c.wpa) << int(c.security);
@@ -306,7 +306,7 @@ TEST_F(SectionDisplay, WirelessSecurityChoosesTheGroupAndTheRouterPanelWord) {
     }
     // An unknown security value leaves the security controls as they were.
     model.settings.WirelessSecurity = 0;
-    pages->ShowSettingsSection(12);
+    services.CurrentSession().Changed(Section::Wireless);
     EXPECT_FALSE(Control<QCheckBox>("CBEnableWirelessSecurity")->isChecked());
     EXPECT_EQ(Control<QLabel>("LblRTWEPValue")->text(), "<Disabled>");
 }
@@ -325,7 +325,7 @@ TEST_F(SectionDisplay, WEPMethodSelectsKeyFormatAndLengthList) {
                           {WEPHex26, 0, "CBKeyLengthHex", "CBKeyLengthASCII", 1}};
     for (const auto& c : cases) {
         model.settings.WEPEncryptionMethod = c.method;
-        pages->ShowSettingsSection(12);
+        services.CurrentSession().Changed(Section::Wireless);
         EXPECT_EQ(Control<QComboBox>("CBEncryptionMethod")->currentIndex(), c.method);
         EXPECT_EQ(Control<QComboBox>("CBKeyFormat")->currentIndex(), c.format);
         EXPECT_TRUE(Shown(c.shownList)) << int(c.method);
@@ -334,7 +334,7 @@ TEST_F(SectionDisplay, WEPMethodSelectsKeyFormatAndLengthList) {
     }
     // No method (255): the format controls keep what they showed.
     model.settings.WEPEncryptionMethod = WEPMethodNone;
-    pages->ShowSettingsSection(12);
+    services.CurrentSession().Changed(Section::Wireless);
     EXPECT_EQ(Control<QComboBox>("CBEncryptionMethod")->currentIndex(), -1);
     EXPECT_EQ(Control<QComboBox>("CBKeyFormat")->currentIndex(), 0);
     EXPECT_TRUE(Shown("CBKeyLengthHex"));
@@ -354,7 +354,7 @@ TEST_F(SectionDisplay, WirelessSwitchAndChannel) {
         model.settings.Wireless = c.wireless;
         model.settings.ChannelNo = c.channel;
         model.settings.d11g_mode = c.mode;
-        pages->ShowSettingsSection(12);
+        services.CurrentSession().Changed(Section::Wireless);
         for (const char* name : {"EditSSID", "CBChannelNo", "LblSSID", "LblChannelNo"}) {
             EXPECT_EQ(Control<QWidget>(name)->isEnabled(), c.enabled) << name;
         }
@@ -371,7 +371,7 @@ TEST_F(SectionDisplay, RemoteAccessOnOffAndCleared) {
         "LblIPDot1",   "LblIPDot2",     "LblIPDot3",     "LblRemotePortNo", "EditRemoteAccessPort"};
     for (std::uint8_t access : {std::uint8_t(OnFlag), std::uint8_t(OffFlag), std::uint8_t(0)}) {
         model.settings.RemoteAccess = access;
-        pages->ShowSettingsSection(15);
+        services.CurrentSession().Changed(Section::RemoteAccess);
         const bool on = access == OnFlag;
         EXPECT_EQ(Control<QCheckBox>("CBAllowRemote")->isChecked(), on) << int(access);
         for (const char* name : addressControls) {
@@ -407,7 +407,7 @@ TEST_F(SectionDisplay, RouterPanelByOperationModeAndConnectionType) {
         model.settings.OperationMode = c.mode;
         model.settings.ConnectionType = c.connection;
         model.settings.WanIP = c.wan;
-        pages->ShowSettingsSection(11);
+        services.CurrentSession().Changed(Section::RouterStatus);
         EXPECT_EQ(Control<QLabel>("LblRTWanIPValue")->text(), c.wanText) << int(c.mode);
         EXPECT_EQ(Control<QLabel>("LblRTConnectionTypeValue")->text(), c.connectionText) << int(c.mode);
         EXPECT_EQ(Control<QLabel>("LblRTOperationModeValue")->text(), c.modeText);
@@ -420,7 +420,7 @@ TEST_F(SectionDisplay, RouterPanelByOperationModeAndConnectionType) {
     EXPECT_EQ(Control<QLabel>("LblFirmwareVersion")->text(), "1.0.2.4 (07/12/2006)");
     model.settings.WanGateway = {};
     model.settings.WirelessSecurity = SecurityDisabled;
-    pages->ShowSettingsSection(11);
+    services.CurrentSession().Changed(Section::RouterStatus);
     EXPECT_EQ(Control<QLabel>("LblGatewayValue")->text(), "<NotActive>");
     EXPECT_EQ(Control<QLabel>("LblRTWEPValue")->text(), "<Disabled>");
 }
@@ -428,7 +428,7 @@ TEST_F(SectionDisplay, RouterPanelByOperationModeAndConnectionType) {
 TEST_F(SectionDisplay, NetworkTreeListsClientsUnderTheRouter) {
     model.clients[2] = {
         FixedText<36>("printer"), {192, 168, 2, 102}, FixedText<20>("00:11:22:33:44:77"), 5, '1'};
-    pages->ShowSettingsSection(33);
+    services.CurrentSession().Changed(Section::NetworkTree);
     auto* tree = Control<QTreeWidget>("TreeViewNetwork");
     ASSERT_EQ(tree->topLevelItemCount(), 1);
     auto* router = tree->topLevelItem(0);
@@ -443,7 +443,7 @@ TEST_F(SectionDisplay, NetworkTreeListsClientsUnderTheRouter) {
     }
     // Shown again with fewer clients: the tree is rebuilt, not appended to.
     model.clients[2] = ClientRecord{};
-    pages->ShowSettingsSection(33);
+    services.CurrentSession().Changed(Section::NetworkTree);
     EXPECT_EQ(router->childCount(), 2);
 }
 
@@ -457,7 +457,7 @@ TEST_F(SectionDisplay, FirmwareUpgradeIsOfferedOnlyOnAWiredHostTheRouterLists) {
     for (const auto& c : cases) {
         button->show();
         model.link.HostIP = Address(c.host);
-        pages->ShowSettingsSection(33);
+        services.CurrentSession().Changed(Section::NetworkTree);
         EXPECT_EQ(Shown("BtnFWUpgrade"), c.shown) << c.host;
     }
 }
@@ -490,11 +490,14 @@ QMap<QString, QString> ControlStates(const std::vector<QWidget*>& sheets) {
     return states;
 }
 
-TEST_F(SectionDisplay, CodesWithoutASectionChangeNothing) {
+TEST_F(SectionDisplay, RepliesWithoutASectionChangeNothing) {
     const auto before = ControlStates(Sheets());
     const RouterModel modelBefore = model;
-    for (int code : {0, 13, 18, 19, 42, 117, 255, -1, 1000}) {
-        pages->ShowSettingsSection(code);
+    for (int code : {0, 13, 18, 19, 42, 117, 255}) {
+        const auto section = SectionOfReply(static_cast<ReplyCode>(code));
+        EXPECT_FALSE(section) << code;
+        if (section)
+            services.CurrentSession().Changed(*section);
     }
     EXPECT_EQ(ControlStates(Sheets()), before);
     for (std::size_t k = 0; k < TableSlotCount; ++k) {
@@ -502,7 +505,7 @@ TEST_F(SectionDisplay, CodesWithoutASectionChangeNothing) {
         EXPECT_EQ(model.macAccess[k].HostName.view(), modelBefore.macAccess[k].HostName.view());
     }
 
-    ShowAllSections(*pages);
+    ShowAllSections(services.CurrentSession());
     EXPECT_NE(ControlStates(Sheets()), before); // the snapshot does see what a section shows
 }
 

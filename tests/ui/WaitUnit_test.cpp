@@ -16,7 +16,7 @@ TEST(WaitFrm, WaitsTwentyFiveSecondsFirstThenFifteenAndOnlyItsTimerEndsIt) {
     for (int expectedMs : {TWaitFrm::kFirstWaitMs, TWaitFrm::kLaterWaitMs}) {
         mainFrm->FirmwareUpdateCheckTimer->start();
         wait.show();
-        EXPECT_EQ(mainFrm->ModalBusyFlag, 1);
+        EXPECT_EQ(mainFrm->session.Flags().ModalBusyFlag, 1);
         EXPECT_FALSE(mainFrm->FirmwareUpdateCheckTimer->isActive());
         EXPECT_TRUE(wait.WaitTimer->isActive());
         EXPECT_EQ(wait.WaitTimer->interval(), expectedMs);
@@ -25,11 +25,11 @@ TEST(WaitFrm, WaitsTwentyFiveSecondsFirstThenFifteenAndOnlyItsTimerEndsIt) {
         EXPECT_TRUE(wait.isVisible());
         EXPECT_FALSE(wait.close()); // the window manager's close
         EXPECT_TRUE(wait.isVisible());
-        EXPECT_EQ(mainFrm->ModalBusyFlag, 1);
+        EXPECT_EQ(mainFrm->session.Flags().ModalBusyFlag, 1);
 
         wait.WaitTimerTimer();
         EXPECT_FALSE(wait.isVisible());
-        EXPECT_EQ(mainFrm->ModalBusyFlag, 0);
+        EXPECT_EQ(mainFrm->session.Flags().ModalBusyFlag, 0);
         EXPECT_FALSE(wait.WaitTimer->isActive());
         EXPECT_EQ(wait.WaitTimer->interval(), TWaitFrm::kLaterWaitMs);
         EXPECT_EQ(wait.result(), QDialog::Accepted);
@@ -43,6 +43,6 @@ TEST(WaitFrm, ModalShowReturnsWhenTheTimerExpires) {
     TWaitFrm wait(*mainFrm);
     wait.WaitTimer->setInterval(20); // the real timer path, without the real wait
     EXPECT_EQ(wait.exec(), QDialog::Accepted);
-    EXPECT_EQ(mainFrm->ModalBusyFlag, 0);
+    EXPECT_EQ(mainFrm->session.Flags().ModalBusyFlag, 0);
     EXPECT_EQ(wait.WaitTimer->interval(), TWaitFrm::kLaterWaitMs);
 }

@@ -81,7 +81,7 @@ public:
         events.push_back("model cleared");
         model_->clients.fill(ClientRecord{});
     }
-    void ShowSettingsSection(int code) override { sections.push_back(code); }
+    void SectionChanged(Section section) override { sections.push_back(section); }
     void ShowRouterPanel() override {}
     void ClearNetworkTree() override { events.push_back("tree cleared"); }
     void ClearRouterLabels() override { events.push_back("router labels cleared"); }
@@ -160,7 +160,7 @@ public:
     std::vector<ProbeConditions> probeConditions;
     std::vector<std::string> events;
     std::vector<CommandCode> sent;
-    std::vector<int> sections;
+    std::vector<Section> sections;
     std::vector<int> wiredRows, wirelessRows;
     std::set<HostList> listShown;
     std::vector<HostList> rowsOK;
@@ -280,9 +280,10 @@ protected:
     }
 
     RouterModel model;
-    std::atomic<std::int32_t> initialCheckRunning{0};
-    char authorized = 0;
-    char modalBusy = 0;
+    SessionFlags flags;
+    std::atomic<std::int32_t>& initialCheckRunning = flags.InitialCheckRunning;
+    char& authorized = flags.Authorized;
+    char& modalBusy = flags.ModalBusyFlag;
     char coverOnNextCheck = 0;
     char periodicSendPhase = 0;
     std::int32_t missedReplyCount = 0;
@@ -290,7 +291,7 @@ protected:
     MonitorContext context{
         host,
         model,
-        {initialCheckRunning, authorized, modalBusy, coverOnNextCheck, periodicSendPhase, missedReplyCount}};
+        {flags, coverOnNextCheck, periodicSendPhase, missedReplyCount}};
     AdministratorRule rule{context};
     EndState endState{context, rule};
     CheckChain chain{context, endState};
@@ -618,7 +619,7 @@ TEST_F(Monitor, EndStateTable) {
         EXPECT_EQ(model.link.LinkProblem, row.linkProblem);
         EXPECT_EQ(host.adminButtons, row.adminButtons);
         EXPECT_FALSE(host.runInProgress);
-        EXPECT_EQ(host.sections.back(), ReplyWireless);
+        EXPECT_EQ(host.sections.back(), Section::Wireless);
         EXPECT_EQ(host.routerMenuItems, row.found);
         EXPECT_EQ(host.firmwareButtonHidden, !row.internetUp || !row.found);
         host = RecordingHost(model);

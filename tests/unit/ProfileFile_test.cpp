@@ -571,18 +571,18 @@ TEST(ParseProfile, ReadsTheValuesAsWritten) {
 // ---- What a load does ----
 
 TEST(ProfileLoadSteps, GroupsInFileOrderWithTheirSectionsAndCommands) {
-    std::vector<std::pair<std::optional<int>, std::vector<CommandCode>>> steps;
+    std::vector<std::pair<std::optional<Section>, std::vector<CommandCode>>> steps;
     for (const ProfileLoadStep& step : ProfileLoadSteps())
         steps.emplace_back(step.section, step.commands);
     using V = std::vector<CommandCode>;
-    EXPECT_EQ(steps, (std::vector<std::pair<std::optional<int>, V>>{
-                         {11, V{CmdSetBasicSettings}},
+    EXPECT_EQ(steps, (std::vector<std::pair<std::optional<Section>, V>>{
+                         {Section::RouterStatus, V{CmdSetBasicSettings}},
                          {std::nullopt, V{}},
-                         {12, V{CmdSetWireless}},
-                         {118, V{CmdSetParentalControl, CmdSetParentalURLs}},
-                         {16, V{CmdSetMACAccess}},
-                         {17, V{CmdSetPortForwarding}},
-                         {15, V{CmdSetRemoteAccess}},
+                         {Section::Wireless, V{CmdSetWireless}},
+                         {Section::ParentalControl, V{CmdSetParentalControl, CmdSetParentalURLs}},
+                         {Section::MACAccess, V{CmdSetMACAccess}},
+                         {Section::PortForwarding, V{CmdSetPortForwarding}},
+                         {Section::RemoteAccess, V{CmdSetRemoteAccess}},
                      }));
     EXPECT_EQ(ProfileLoadSteps().front().group, ProfileGroup::BasicSettings);
     EXPECT_EQ(ProfileLoadSteps().back().group, ProfileGroup::RemoteAccess);

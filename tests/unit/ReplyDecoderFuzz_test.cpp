@@ -17,7 +17,7 @@ using namespace linktest;
 
 class NoEffects : public ReplyEffects {
 public:
-    void ShowSettingsSection(int) override {}
+    void SectionChanged(Section) override {}
     void UntickParentalControl() override {}
     void SendFollowUp(CommandCode) override {}
     void FirmwareUploadDone() override {}

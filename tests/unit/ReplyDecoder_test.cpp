@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,15 @@ using ::testing::IsEmpty;
 
 class RecordingEffects : public ReplyEffects {
 public:
-    void ShowSettingsSection(int code) override { events.push_back("show " + std::to_string(code)); }
+    // The reply code of the section shown, as the replies' tables name them.
+    void SectionChanged(Section section) override {
+        static const std::map<Section, int> codes = {
+            {Section::RouterStatus, ReplyStatus},       {Section::Wireless, ReplyWireless},
+            {Section::RemoteAccess, ReplyRemoteAccess}, {Section::MACAccess, ReplyMACAccess},
+            {Section::PortForwarding, ReplyPortForwarding}, {Section::NetworkTree, ReplyClients},
+            {Section::ParentalControl, ReplyParentalURLs}};
+        events.push_back("show " + std::to_string(codes.at(section)));
+    }
     void UntickParentalControl() override { events.push_back("untick parental"); }
     void SendFollowUp(CommandCode code) override { events.push_back("send " + std::to_string(int(code))); }
     void FirmwareUploadDone() override { events.push_back("upload done"); }

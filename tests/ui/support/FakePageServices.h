@@ -8,6 +8,7 @@
 #include "link/SettingsModel.h"
 #include "platform/Dialogs.h"
 #include "text/MessageCatalogue.h"
+#include "ui/Session.h"
 
 #include <functional>
 #include <string>
@@ -30,7 +31,11 @@ public:
     };
 
     FakePageServices(RouterModel& model, const MessageCatalogue& texts)
-        : model_(model), texts_(texts), sender_(model, sink) {}
+        : model_(model), texts_(texts), sender_(model, sink) {
+        // Before any page subscribes: a section is recorded before the pages show it.
+        QObject::connect(&session, &Session::SectionChanged,
+                         [this](Section section) { sectionsShown.push_back(section); });
+    }
 
     RouterModel& Model() override { return model_; }
     const MessageCatalogue& Texts() const override { return texts_; }
@@ -45,11 +50,7 @@ public:
             onWait();
     }
     std::uint64_t ModelEpoch() const override { return epoch; }
-    void ShowSettingsSection(int code) override {
-        sectionsShown.push_back(code);
-        if (showSection)
-            showSection(code);
-    }
+    Session& CurrentSession() override { return session; }
     void ShowHelpWindow(HelpWindowId id) override { helpShown.push_back(id); }
 
     // The codes sent so far, in order.
@@ -60,10 +61,11 @@ public:
     int pollIntervalMs = 5000; // kept while stopped
     int waits = 0;
     std::uint64_t epoch = 1;
-    std::vector<int> sectionsShown;
+    // The pages subscribe here; its own model stays unused, the pages read model_.
+    Session session;
+    std::vector<Section> sectionsShown;
     std::vector<HelpWindowId> helpShown;
     std::function<void()> onWait;
-    std::function<void(int)> showSection; // e.g. the pages' own ShowSettingsSection
 
 private:
     RouterModel& model_;
