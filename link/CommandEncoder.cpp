@@ -158,6 +158,21 @@ void WriteSetRemoteAccess(const RouterSettingsImage& s, Encoding& e) {
     e.byte(s.UPnP);
 }
 
+// A rule list: '0' with no rule in use, its kept text emptied as for the MAC list; otherwise '1'
+// and the list, kept as sent.
+template <typename Rules>
+void WriteRuleList(const Rules& rules, ListText& kept, std::optional<std::string> (*build)(const Rules&),
+                   Encoding& e) {
+    if (CountInUse(rules) == 0) {
+        kept.clear();
+        e.byte(CharOff);
+    } else if (const auto list = e.list(build(rules))) {
+        e.byte(CharOn);
+        e.store(kept, *list);
+        e.sizedText(*list);
+    }
+}
+
 void WriteSetMACAccess(RouterModel& model, Encoding& e) {
     RouterSettingsImage& s = model.settings;
     if (CountInUse(model.macAccess) == 0) {
@@ -178,14 +193,7 @@ void WriteSetMACAccess(RouterModel& model, Encoding& e) {
 
 void WriteSetPortForwarding(RouterModel& model, Encoding& e) {
     RouterSettingsImage& s = model.settings;
-    if (CountInUse(model.portForwarding) == 0) {
-        s.PortForwarding.clear(); // as for the MAC list
-        e.byte(CharOff);
-    } else if (const auto list = e.list(BuildPortForwardingList(model.portForwarding))) {
-        e.byte(CharOn);
-        e.store(s.PortForwarding, *list);
-        e.sizedText(*list);
-    }
+    WriteRuleList(model.portForwarding, s.PortForwarding, BuildPortForwardingList, e);
     e.byte(s.DMZ);
     e.countedString(s.DMZAddr.view());
 }
@@ -193,14 +201,7 @@ void WriteSetPortForwarding(RouterModel& model, Encoding& e) {
 void WriteSetParentalControl(RouterModel& model, Encoding& e) {
     RouterSettingsImage& s = model.settings;
     e.byte(s.ParentalControl);
-    if (CountInUse(model.parental) == 0) {
-        s.ScheduleList.clear(); // as for the MAC list
-        e.byte(CharOff);
-    } else if (const auto list = e.list(BuildScheduleList(model.parental))) {
-        e.byte(CharOn);
-        e.store(s.ScheduleList, *list);
-        e.sizedText(*list);
-    }
+    WriteRuleList(model.parental, s.ScheduleList, BuildScheduleList, e);
 }
 
 void WriteParentalURLs(RouterModel& model, Encoding& e) {
