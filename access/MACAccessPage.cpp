@@ -114,10 +114,12 @@ void TMACAccessPage::BtnMACAccessRuleApplyClick() {
 }
 
 std::optional<RouterChange> TMACAccessPage::ApplyChange() {
-    const MACAccessPageValues values{CBEnableMACControl->isChecked(), CBMACRuleType1->currentIndex()};
+    // The first rule type grants; any other (or none chosen) denies.
+    const MACAccessSettings values{CBEnableMACControl->isChecked(), CBMACRuleType1->currentIndex() == 0};
     RouterChange change;
     change.confirmation = texts_.MSGMACAccessRuleApplyConfirm;
-    change.commands = {[values](CommandSender& sender) { return sender.SendRouterCommand(values); }};
+    change.update = UpdateWith(values);
+    change.commands = {SendCommand(CmdSetMACAccess)};
     return change;
 }
 

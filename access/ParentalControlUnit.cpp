@@ -345,7 +345,7 @@ bool TParentalControlFrm::Store() {
     const std::optional<std::size_t> slot = PutRule(next->parental, rule, Row());
     if (!slot)
         return check::Refuse(services_, texts.ErrExcessRecords, nullptr);
-    if (!EncodeCommand(CmdSetParentalURLs, *next, {}) || !EncodeSetParentalControl({true}, *next))
+    if (!EncodeCommand(CmdSetParentalURLs, *next, {}) || !EncodeCommand(CmdSetParentalControl, *next, {}))
         return check::Refuse(services_, texts.ErrListTooLong, EditParentalControlURL[0]);
 
     // Every check has passed: only now may the fields change (a refused OK leaves them as typed).

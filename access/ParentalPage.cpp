@@ -102,14 +102,10 @@ void TParentalPage::BtnParentalControlSettingsApplyClick() {
 }
 
 std::optional<RouterChange> TParentalPage::ApplyChange() {
-    const ParentalPageValues values{CBParentalControl->isChecked()};
     RouterChange change;
     change.confirmation = texts_.MSGParentalControlSettingsApplyConfirm;
-    change.commands = {
-        [values](CommandSender& sender) { return sender.SendRouterCommand(values); },
-        [](CommandSender& sender) { return sender.SendRouterCommand(CmdSetParentalURLs); },
-        SendReservedAddresses,
-    };
+    change.update = UpdateWith(ParentalSettings{CBParentalControl->isChecked()});
+    change.commands = {SendCommand(CmdSetParentalControl), SendCommand(CmdSetParentalURLs), SendReservedAddresses};
     return change;
 }
 

@@ -174,6 +174,7 @@ void TPasswdFrm::BtnPasswdSubmitClick() {
     change.update = [&](RouterModel& next) {
         next.settings.Password = *newPassword;
         next.settings.PasswordHint = *hint;
+        return true; // both were checked against their fields above
     };
     change.commands = {[](CommandSender& sender) { return sender.SendRouterCommand(CmdSetPassword); }};
     change.doneMessage = messages_.msgPasswdChanged;

@@ -52,9 +52,6 @@ ChangeOutcome SendProfile(PageServices& services, const Profile& profile) {
     RouterChange change;
     change.refusedMessage = services.Texts().ErrConfigLoadFail;
     change.doneMessage = services.Texts().MSGConfigApplied;
-    // The page commands carry the values of the model the step just filled: the real model when
-    // sending, its scratch copy in the dry run.
-    auto loaded = std::make_shared<const RouterModel*>(nullptr);
     bool first = true;
     std::vector<ProfileGroup> pending; // groups without a command load with the next step
     for (const ProfileLoadStep& step : ProfileLoadSteps()) {
@@ -64,20 +61,20 @@ ChangeOutcome SendProfile(PageServices& services, const Profile& profile) {
         if (step.commands.empty())
             continue;
         change.beforeCommand.push_back(
-            {[&profile, loaded, groups = pending, emptyTables = first](RouterModel& model) {
+            {[&profile, groups = pending, emptyTables = first](RouterModel& model) {
                  if (emptyTables)
                      EmptyRuleTables(model);
-                 for (const ProfileGroup group : groups)
+                 for (const ProfileGroup group : groups) {
                      ApplyProfileGroup(profile, group, model);
-                 *loaded = &model;
+                     SettleLoadedGroup(group, model);
+                 }
              },
              step.section});
         for (std::size_t i = 0; i < step.commands.size(); ++i) {
             if (i > 0)
                 change.beforeCommand.push_back({});
-            change.commands.push_back([loaded, code = step.commands[i]](CommandSender& sender) {
-                return SendLoadedCommand(code, **loaded, sender);
-            });
+            change.commands.push_back(
+                [code = step.commands[i]](CommandSender& sender) { return sender.SendRouterCommand(code); });
         }
         pending.clear();
         first = false;

@@ -1,6 +1,7 @@
 #include "admin/ProfileLoad.h"
 
 #include "link/ListCodecs.h"
+#include "link/ModelUpdates.h"
 #include "link/RuleRows.h"
 
 namespace {
@@ -111,62 +112,29 @@ void ApplyRemoteAccess(const Profile& p, RouterSettingsImage& s) {
     s.UPnP = p.UPnP;
 }
 
-WirelessPageValues WirelessPageOf(const RouterSettingsImage& s) {
-    WirelessPageValues v;
-    const bool wep = s.WirelessSecurity == SecurityWEP;
-    const bool wpa = s.WirelessSecurity == SecurityWPATKIP || s.WirelessSecurity == SecurityWPAAES;
-    v.enableWirelessNetworking = s.Wireless == OnFlag;
-    v.ssid = s.SSID.str();
-    v.channelIndex = s.ChannelNo - 1;
-    v.networkModeIndex = s.d11g_mode == MixedBG ? 0 : 1;
-    v.enableWirelessSecurity = wep || wpa;
-    v.encryptionPolicyIndex = wep ? 0 : 1;
-    // No key format chosen: the method stands as loaded.
-    v.encryptionMethodIndex = s.WEPEncryptionMethod;
-    v.keys = {s.WEPKey1.str(), s.WEPKey2.str(), s.WEPKey3.str(), s.WEPKey4.str()};
-    v.keyNoIndex = s.WEPDefaultKey - 1;
-    v.wpaEncryptionIndex = s.WirelessSecurity == SecurityWPATKIP ? 0 : 1;
-    v.wpaKey = s.WPA_PSK.str();
-    v.wpaRekey = s.WPA_Rekey;
-    return v;
-}
-
-RemoteAccessPageValues RemoteAccessPageOf(const RouterSettingsImage& s) {
-    RemoteAccessPageValues v;
-    v.allowRemote = s.RemoteAccess == OnFlag;
-    for (std::size_t i = 0; i < v.remoteIP.size(); ++i)
-        v.remoteIP[i] = s.RemoteIP[i];
-    v.remotePort = s.RemotePort;
-    v.allowRemotePing = s.RemotePing != OnFlag;
-    v.enableUPnP = s.UPnP == OnFlag;
-    return v;
-}
-
-MACAccessPageValues MACAccessPageOf(const RouterSettingsImage& s) {
-    const auto mode = s.MACAccessControl;
-    MACAccessPageValues v;
-    v.enableMACControl = mode == MACGrantOn || mode == MACDenyOn;
-    v.ruleTypeIndex = mode == MACGrantOn || mode == MACGrantKeptOff ? 0 : 1;
-    return v;
-}
-
 } // namespace
 
-SendStatus SendLoadedCommand(CommandCode code, const RouterModel& model, CommandSender& sender) {
+void SettleLoadedGroup(ProfileGroup group, RouterModel& model) {
     const RouterSettingsImage& s = model.settings;
-    switch (code) {
-    case CmdSetWireless:
-        return sender.SendRouterCommand(WirelessPageOf(s));
-    case CmdSetRemoteAccess:
-        return sender.SendRouterCommand(RemoteAccessPageOf(s));
-    case CmdSetMACAccess:
-        return sender.SendRouterCommand(MACAccessPageOf(s));
-    case CmdSetPortForwarding:
-        return sender.SendRouterCommand(PortForwardingPageValues{s.DMZ == CharOn, s.DMZAddr.str()});
-    case CmdSetParentalControl:
-        return sender.SendRouterCommand(ParentalPageValues{s.ParentalControl == CharOn});
-    default:
-        return sender.SendRouterCommand(code);
+    switch (group) {
+    case ProfileGroup::Wireless:
+        UpdateModel(model, WirelessSettingsOf(s));
+        break;
+    case ProfileGroup::ParentalControl:
+        UpdateModel(model, ParentalSettingsOf(s));
+        break;
+    case ProfileGroup::MACAccess:
+        UpdateModel(model, MACAccessSettingsOf(s));
+        break;
+    case ProfileGroup::PortForwardingAndDMZ:
+        UpdateModel(model, DMZSettingsOf(s));
+        break;
+    case ProfileGroup::RemoteAccess:
+        UpdateModel(model, RemoteAccessSettingsOf(s));
+        break;
+    case ProfileGroup::BasicSettings:
+    case ProfileGroup::AddressReservations:
+        break; // no page step: their commands send the model as loaded
     }
 }
 

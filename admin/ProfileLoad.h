@@ -3,14 +3,13 @@
 // What loading a profile does to the model, group by group. The file is parsed whole first
 // (ParseProfile); only a profile that parsed is applied. A load then runs:
 //   1. EmptyRuleTables on the model;
-//   2. for each step of ProfileLoadSteps(), in order: ApplyProfileGroup for its group, then the
-//      section shown (when it has one) and its commands sent, stopping at the first failed send;
-//      the port forwarding step also refreshes the port forwarding buttons and the remote access
-//      step the remote host fields, as their click handlers do;
+//   2. for each step of ProfileLoadSteps(), in order: ApplyProfileGroup and SettleLoadedGroup for
+//      its group, then the section shown (when it has one) and its commands sent, stopping at the
+//      first failed send; the port forwarding step also refreshes the port forwarding buttons and
+//      the remote access step the remote host fields, as their click handlers do;
 //   3. CmdCommit.
 
 #include "admin/ProfileFile.h"
-#include "link/CommandSender.h"
 #include "link/Protocol.h"
 #include "link/SessionState.h"
 #include "link/SettingsModel.h"
@@ -47,6 +46,6 @@ void EmptyRuleTables(RouterModel& model);
 // leaves unset is switched off.
 void ApplyProfileGroup(const Profile& profile, ProfileGroup group, RouterModel& model);
 
-// Sends one command of a load step. The page commands carry the values their pages show of
-// `model` once the step's section is shown, so what goes out is what was loaded.
-SendStatus SendLoadedCommand(CommandCode code, const RouterModel& model, CommandSender& sender);
+// Runs a page group's update step on the values just loaded, as the page would with them shown:
+// the model then holds what the group's commands send. The values come from the model, so they fit.
+void SettleLoadedGroup(ProfileGroup group, RouterModel& model);

@@ -2,6 +2,7 @@
 
 #include "link/KeyCodec.h"
 #include "link/ListCodecs.h"
+#include "link/ModelUpdates.h"
 #include "link/RuleRows.h"
 
 #include <string_view>
@@ -22,14 +23,11 @@ constexpr std::uint8_t LongKeySlot = 26;
 constexpr std::uint8_t KeyKindASCII = 1;
 constexpr std::uint8_t KeyKindHex = 2;
 
-std::uint8_t OnOff(bool on) {
-    return on ? OnFlag : OffFlag;
-}
 char CharFlag(bool on) {
     return on ? CharOn : CharOff;
 }
 
-// Writes one datagram and stores page texts into the model. The first thing that does not fit is
+// Writes one datagram and stores list texts into the model. The first thing that does not fit is
 // kept as the error; everything after it is skipped, and the result is refused.
 class Encoding {
 public:
@@ -125,45 +123,6 @@ std::array<FixedText<27>*, 4> WEPKeys(RouterSettingsImage& s) {
     return {&s.WEPKey1, &s.WEPKey2, &s.WEPKey3, &s.WEPKey4};
 }
 
-// The WEP method the visible choices stand for; the hidden combo keeps its index without a format.
-int DerivedWEPMethod(const WirelessPageValues& page) {
-    if (page.keyFormatIndex == 0)
-        return page.keyLengthHexIndex == 0 ? WEPHex10 : WEPHex26;
-    if (page.keyFormatIndex == 1)
-        return page.keyLengthASCIIIndex == 0 ? WEPAscii5 : WEPAscii13;
-    return page.encryptionMethodIndex;
-}
-
-WirelessPageUpdate CopyWirelessPage(const WirelessPageValues& page, RouterSettingsImage& s, Encoding& e) {
-    WirelessPageUpdate update{std::nullopt, page.encryptionMethodIndex};
-    s.Wireless = OnOff(page.enableWirelessNetworking);
-    e.store(s.SSID, page.ssid);
-    s.ChannelNo = static_cast<std::uint8_t>(page.channelIndex + 1);
-    s.d11g_mode = page.networkModeIndex == 0 ? MixedBG : GOnly;
-    if (!page.enableWirelessSecurity) {
-        update.enableWEP = false;
-        s.WirelessSecurity = SecurityDisabled;
-    } else if (page.encryptionPolicyIndex < 0) {
-        s.WirelessSecurity = SecurityDisabled;
-    } else if (page.encryptionPolicyIndex == 0) {
-        update.enableWEP = true;
-        s.WirelessSecurity = SecurityWEP;
-        update.encryptionMethodIndex = DerivedWEPMethod(page);
-        // No selection (-1) is held as WEPMethodNone.
-        s.WEPEncryptionMethod = static_cast<std::uint8_t>(update.encryptionMethodIndex);
-        const auto keys = WEPKeys(s);
-        for (std::size_t i = 0; i < keys.size(); ++i)
-            e.store(*keys[i], page.keys[i]);
-        s.WEPDefaultKey = static_cast<std::uint8_t>(page.keyNoIndex + 1);
-    } else {
-        update.enableWEP = false;
-        s.WirelessSecurity = page.wpaEncryptionIndex == 0 ? SecurityWPATKIP : SecurityWPAAES;
-        e.store(s.WPA_PSK, page.wpaKey);
-        s.WPA_Rekey = page.wpaRekey;
-    }
-    return update;
-}
-
 void WriteWEPBlock(RouterSettingsImage& s, Encoding& e) {
     const std::uint8_t method = s.WEPEncryptionMethod;
     if (method > WEPHex26)
@@ -189,6 +148,60 @@ void WriteSetWireless(RouterSettingsImage& s, Encoding& e) {
         e.countedString(s.WPA_PSK.view());
         e.countedNumber(s.WPA_Rekey);
     }
+}
+
+void WriteSetRemoteAccess(const RouterSettingsImage& s, Encoding& e) {
+    e.byte(s.RemoteAccess);
+    e.addressInOrder(s.RemoteIP);
+    e.countedNumber(s.RemotePort);
+    e.byte(s.RemotePing);
+    e.byte(s.UPnP);
+}
+
+// A rule list: '0' with no rule in use, its kept text emptied as for the MAC list; otherwise '1'
+// and the list, kept as sent.
+template <typename Rules>
+void WriteRuleList(const Rules& rules, ListText& kept, std::optional<std::string> (*build)(const Rules&),
+                   Encoding& e) {
+    if (CountInUse(rules) == 0) {
+        kept.clear();
+        e.byte(CharOff);
+    } else if (const auto list = e.list(build(rules))) {
+        e.byte(CharOn);
+        e.store(kept, *list);
+        e.sizedText(*list);
+    }
+}
+
+void WriteSetMACAccess(RouterModel& model, Encoding& e) {
+    RouterSettingsImage& s = model.settings;
+    if (CountInUse(model.macAccess) == 0) {
+        // The text goes too, so a later Restore or profile does not bring the deleted rules back.
+        s.MACList.clear();
+        e.byte(CharOff);
+        return;
+    }
+    const MACAccessSettings mode = MACAccessSettingsOf(s);
+    e.byte(CharOn);
+    e.byte(CharFlag(mode.controlOn));
+    e.byte(mode.grant ? MACRuleGrant : MACRuleDeny);
+    if (const auto list = e.list(BuildMACList(model.macAccess))) {
+        e.store(s.MACList, *list);
+        e.sizedText(*list);
+    }
+}
+
+void WriteSetPortForwarding(RouterModel& model, Encoding& e) {
+    RouterSettingsImage& s = model.settings;
+    WriteRuleList(model.portForwarding, s.PortForwarding, BuildPortForwardingList, e);
+    e.byte(s.DMZ);
+    e.countedString(s.DMZAddr.view());
+}
+
+void WriteSetParentalControl(RouterModel& model, Encoding& e) {
+    RouterSettingsImage& s = model.settings;
+    e.byte(s.ParentalControl);
+    WriteRuleList(model.parental, s.ScheduleList, BuildScheduleList, e);
 }
 
 void WriteParentalURLs(RouterModel& model, Encoding& e) {
@@ -271,104 +284,20 @@ EncodeResult EncodeCommand(CommandCode code, RouterModel& model, const CommandCo
         WriteSetReservedAddresses(model, e);
         break;
     case CmdSetWireless:
-    case CmdSetRemoteAccess:
-    case CmdSetMACAccess:
-    case CmdSetPortForwarding:
-    case CmdSetParentalControl:
-        e.fail(CommandError::NeedsPageValues);
+        WriteSetWireless(s, e);
         break;
-    }
-    return e.finish();
-}
-
-EncodeResult EncodeSetWireless(const WirelessPageValues& page, RouterModel& model,
-                               WirelessPageUpdate* update) {
-    Encoding e(CmdSetWireless);
-    const WirelessPageUpdate shown = CopyWirelessPage(page, model.settings, e);
-    if (e.ok())
-        WriteSetWireless(model.settings, e);
-    if (update)
-        *update = shown;
-    return e.finish();
-}
-
-EncodeResult EncodeSetRemoteAccess(const RemoteAccessPageValues& page, RouterModel& model) {
-    Encoding e(CmdSetRemoteAccess);
-    RouterSettingsImage& s = model.settings;
-    s.RemoteAccess = OnOff(page.allowRemote);
-    for (std::size_t i = 0; i < s.RemoteIP.size(); ++i)
-        s.RemoteIP[i] = static_cast<std::uint8_t>(page.remoteIP[i] & 0xFF);
-    s.RemotePort = page.remotePort;
-    // The router stores whether it ignores WAN pings, the page whether it answers them.
-    s.RemotePing = OnOff(!page.allowRemotePing);
-    s.UPnP = OnOff(page.enableUPnP);
-
-    e.byte(s.RemoteAccess);
-    e.addressInOrder(s.RemoteIP);
-    e.countedNumber(s.RemotePort);
-    e.byte(s.RemotePing);
-    e.byte(s.UPnP);
-    return e.finish();
-}
-
-EncodeResult EncodeSetMACAccess(const MACAccessPageValues& page, RouterModel& model) {
-    Encoding e(CmdSetMACAccess);
-    RouterSettingsImage& s = model.settings;
-    if (CountInUse(model.macAccess) == 0) {
-        // The text goes too, so a later Restore or profile does not bring the deleted rules back.
-        s.MACAccessControl = OffFlag;
-        s.MACList.clear();
-        e.byte(CharOff);
-        return e.finish();
-    }
-    e.byte(CharOn);
-    e.byte(CharFlag(page.enableMACControl));
-    if (page.ruleTypeIndex == 0 || page.ruleTypeIndex == 1) {
-        const bool grant = page.ruleTypeIndex == 0;
-        if (page.enableMACControl)
-            s.MACAccessControl = grant ? MACGrantOn : MACDenyOn;
-        else
-            s.MACAccessControl = grant ? MACGrantKeptOff : MACDenyKeptOff;
-    }
-    e.byte(page.ruleTypeIndex == 0 ? MACRuleGrant : MACRuleDeny);
-    if (const auto list = e.list(BuildMACList(model.macAccess))) {
-        e.store(s.MACList, *list);
-        e.sizedText(*list);
-    }
-    return e.finish();
-}
-
-EncodeResult EncodeSetPortForwarding(const PortForwardingPageValues& page, RouterModel& model) {
-    Encoding e(CmdSetPortForwarding);
-    RouterSettingsImage& s = model.settings;
-    if (CountInUse(model.portForwarding) == 0) {
-        s.PortForwarding.clear(); // as for the MAC list
-        e.byte(CharOff);
-    } else if (const auto list = e.list(BuildPortForwardingList(model.portForwarding))) {
-        e.byte(CharOn);
-        e.store(s.PortForwarding, *list);
-        e.sizedText(*list);
-    }
-    s.DMZ = CharFlag(page.dmzEnable);
-    e.byte(s.DMZ);
-    if (page.dmzEnable)
-        e.store(s.DMZAddr, page.dmzAddr);
-    e.countedString(s.DMZAddr.view());
-    return e.finish();
-}
-
-EncodeResult EncodeSetParentalControl(const ParentalPageValues& page, RouterModel& model) {
-    Encoding e(CmdSetParentalControl);
-    RouterSettingsImage& s = model.settings;
-    s.ParentalControl = CharFlag(page.parentalControl);
-    e.byte(s.ParentalControl);
-    if (CountInUse(model.parental) == 0) {
-        s.ScheduleList.clear(); // as for the MAC list
-        e.byte(CharOff);
-    } else if (const auto list = e.list(BuildScheduleList(model.parental))) {
-        e.byte(CharOn);
-        e.store(s.ScheduleList, *list);
-        e.sizedText(*list);
+    case CmdSetRemoteAccess:
+        WriteSetRemoteAccess(s, e);
+        break;
+    case CmdSetMACAccess:
+        WriteSetMACAccess(model, e);
+        break;
+    case CmdSetPortForwarding:
+        WriteSetPortForwarding(model, e);
+        break;
+    case CmdSetParentalControl:
+        WriteSetParentalControl(model, e);
+        break;
     }
     return e.finish();
 }

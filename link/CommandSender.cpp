@@ -72,11 +72,9 @@ SendStatus ToStatus(CommandError error) {
     case CommandError::URLTooLong:
         return SendStatus::URLTooLong;
     case CommandError::DatagramTooLarge:
-        return SendStatus::DatagramTooLarge;
-    case CommandError::NeedsPageValues:
-        return SendStatus::NeedsPageValues;
+        break;
     }
-    return SendStatus::NeedsPageValues;
+    return SendStatus::DatagramTooLarge;
 }
 
 } // namespace
@@ -106,7 +104,7 @@ SendStatus CommandSender::MeasureFirmwareImage(RouterModel& next) const {
     return SendStatus::Sent;
 }
 
-template <typename Encode> SendStatus CommandSender::Send(CommandCode code, Encode encode) {
+SendStatus CommandSender::SendRouterCommand(CommandCode code) {
     if (ChangesRouter(code) && !IsAdministratorHost(model_))
         return SendStatus::NotAdministrator;
     if (code == CmdReleaseAdmin && model_.link.HostIP == 0)
@@ -118,7 +116,8 @@ template <typename Encode> SendStatus CommandSender::Send(CommandCode code, Enco
         if (const SendStatus measured = MeasureFirmwareImage(*next); measured != SendStatus::Sent)
             return measured;
     }
-    EncodeResult encoded = encode(*next);
+    const CommandContext context{.initialCheckRunning = initialCheckRunning_ && initialCheckRunning_()};
+    EncodeResult encoded = EncodeCommand(code, *next, context);
     if (!encoded)
         return ToStatus(*encoded.error);
     // The upload thread connects while the command is on its way.
@@ -136,35 +135,4 @@ template <typename Encode> SendStatus CommandSender::Send(CommandCode code, Enco
     if (code == CmdFirmwareUpload)
         handshake_.uploadPending = true;
     return SendStatus::Sent;
-}
-
-SendStatus CommandSender::SendRouterCommand(CommandCode code) {
-    const CommandContext context{.initialCheckRunning = initialCheckRunning_ && initialCheckRunning_()};
-    return Send(code, [&](RouterModel& next) { return EncodeCommand(code, next, context); });
-}
-
-SendStatus CommandSender::SendRouterCommand(const WirelessPageValues& page, WirelessPageUpdate* update) {
-    WirelessPageUpdate shown;
-    const SendStatus status =
-        Send(CmdSetWireless, [&](RouterModel& next) { return EncodeSetWireless(page, next, &shown); });
-    if (update && (status == SendStatus::Sent || status == SendStatus::SendFailed))
-        *update = shown;
-    return status;
-}
-
-SendStatus CommandSender::SendRouterCommand(const RemoteAccessPageValues& page) {
-    return Send(CmdSetRemoteAccess, [&](RouterModel& next) { return EncodeSetRemoteAccess(page, next); });
-}
-
-SendStatus CommandSender::SendRouterCommand(const MACAccessPageValues& page) {
-    return Send(CmdSetMACAccess, [&](RouterModel& next) { return EncodeSetMACAccess(page, next); });
-}
-
-SendStatus CommandSender::SendRouterCommand(const PortForwardingPageValues& page) {
-    return Send(CmdSetPortForwarding, [&](RouterModel& next) { return EncodeSetPortForwarding(page, next); });
-}
-
-SendStatus CommandSender::SendRouterCommand(const ParentalPageValues& page) {
-    return Send(CmdSetParentalControl,
-                [&](RouterModel& next) { return EncodeSetParentalControl(page, next); });
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// SendRouterCommand: builds a command datagram from the model (and the page values of the page
-// commands), keeps the link state the command touches, and hands the datagram to the transport.
+// SendRouterCommand: builds a command datagram from the model, keeps the link state the command
+// touches, and hands the datagram to the transport.
 // Runs on the user-interface thread only, as does everything that writes the model.
 
 #include "link/CommandEncoder.h"
@@ -31,7 +31,6 @@ enum class SendStatus {
     ListTooLong,               //
     URLTooLong,                //
     DatagramTooLarge,          //
-    NeedsPageValues,           //
     FirmwareImageUnreadable,   // "linux.trx" could not be read (or is too large to announce)
     FirmwareUploadUnavailable, // no upload thread to start
 };
@@ -47,16 +46,10 @@ public:
     void SetFirmwareUploadStarter(std::function<bool()> startUpload);
     void SetFirmwareImagePath(std::filesystem::path path);
 
-    // Every code built from the model alone (queries, actions, CmdSetParentalURLs, CmdSetPassword,
-    // CmdSetBasicSettings, CmdSetReservedAddresses, firmware).
+    // Every code; a set command sends what the model holds (see link/ModelUpdates.h for the step
+    // that puts a page's values there first). A refused command (any status but Sent and
+    // SendFailed) leaves the model untouched.
     SendStatus SendRouterCommand(CommandCode code);
-    // The page commands: the page's values are copied into the model, then sent. A refused command
-    // (any status but Sent and SendFailed) leaves the model and `update` untouched.
-    SendStatus SendRouterCommand(const WirelessPageValues& page, WirelessPageUpdate* update = nullptr);
-    SendStatus SendRouterCommand(const RemoteAccessPageValues& page);
-    SendStatus SendRouterCommand(const MACAccessPageValues& page);
-    SendStatus SendRouterCommand(const PortForwardingPageValues& page);
-    SendStatus SendRouterCommand(const ParentalPageValues& page);
 
     // The model this sender encodes into and keeps (in a change's dry run, the scratch copy): a
     // step that must change the model right before its command is built does it here.
@@ -66,8 +59,7 @@ public:
     FirmwareHandshake& Handshake() { return handshake_; }
 
 private:
-    template <typename Encode> SendStatus Send(CommandCode code, Encode encode);
-    SendStatus MeasureFirmwareImage(RouterModel& next) const;
+        SendStatus MeasureFirmwareImage(RouterModel& next) const;
 
     RouterModel& model_;
     DatagramSink& sink_;

@@ -135,13 +135,11 @@ std::optional<RouterChange> TGamingPage::ApplyChange() {
         }
     }
     // The DMZ host goes out as read: "7x" is 7.
-    const PortForwardingPageValues values{dmz, edit::DecimalText(EditDMZAddr->text().toStdString())};
+    const DMZSettings values{dmz, edit::DecimalText(EditDMZAddr->text().toStdString())};
     RouterChange change;
     change.confirmation = texts.MSGGamingApplyConfirm;
-    change.commands = {
-        [values](CommandSender& sender) { return sender.SendRouterCommand(values); },
-        SendReservedAddresses,
-    };
+    change.update = UpdateWith(values);
+    change.commands = {SendCommand(CmdSetPortForwarding), SendReservedAddresses};
     // On a failed send the page keeps what the user edited, which the model holds again.
     return change;
 }

@@ -90,19 +90,20 @@ void TRemoteAccessPage::BtnRemoteAccessApplyClick() {
             return;
         }
     }
-    // With remote access off the hidden edits are sent as they read.
-    RemoteAccessPageValues values;
+    // With remote access off the hidden edits are sent as they read, each octet as its low 8 bits.
+    RemoteAccessSettings values;
     values.allowRemote = CBAllowRemote->isChecked();
     for (std::size_t i = 0; i < values.remoteIP.size(); ++i) {
-        values.remoteIP[i] = check::NumberOf(octets[i]);
+        values.remoteIP[i] = static_cast<std::uint8_t>(check::NumberOf(octets[i]) & 0xFF);
     }
     values.remotePort = check::NumberOf(EditRemoteAccessPort);
-    values.allowRemotePing = CBAllowRemotePing->isChecked();
-    values.enableUPnP = CBEnableUPnP->isChecked();
+    values.answerPing = CBAllowRemotePing->isChecked();
+    values.upnp = CBEnableUPnP->isChecked();
 
     RouterChange change;
     change.confirmation = texts.MSGRemoteAccessApplyConfirm;
-    change.commands = {[&](CommandSender& sender) { return sender.SendRouterCommand(values); }};
+    change.update = UpdateWith(values);
+    change.commands = {SendCommand(CmdSetRemoteAccess)};
     change.sectionsToShowOnFailure = {Section::RemoteAccess};
     RunChange(services_, change);
 }

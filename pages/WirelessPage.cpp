@@ -325,31 +325,43 @@ bool TWirelessPage::WirelessSettingsPass() {
         });
 }
 
-WirelessPageValues TWirelessPage::PageValues() const {
-    WirelessPageValues v;
-    v.enableWirelessNetworking = CBEnableWirelessNetworking->isChecked();
+WirelessSettings TWirelessPage::Settings() const {
+    WirelessSettings v;
+    v.radioOn = CBEnableWirelessNetworking->isChecked();
     v.ssid = check::RouterTextOf(EditSSID);
     // With no channel chosen (the router reported one the list lacks, or the page was cleared)
     // the router keeps the channel it has.
     const int routerChannel = model_.settings.ChannelNo >= 1 ? model_.settings.ChannelNo : DefaultChannel;
-    v.channelIndex = CBChannelNo->currentIndex() >= 0 ? CBChannelNo->currentIndex() : routerChannel - 1;
-    v.networkModeIndex = CBNetworkMode->currentIndex();
-    v.enableWirelessSecurity = CBEnableWirelessSecurity->isChecked();
-    v.encryptionPolicyIndex = CBEncryptionPolicy->currentIndex();
-    v.keyFormatIndex = CBKeyFormat->currentIndex();
-    v.keyLengthHexIndex = CBKeyLengthHex->currentIndex();
-    v.keyLengthASCIIIndex = CBKeyLengthASCII->currentIndex();
-    v.encryptionMethodIndex = CBEncryptionMethod->currentIndex();
+    const int channelIndex = CBChannelNo->currentIndex();
+    v.channel = static_cast<std::uint8_t>(channelIndex >= 0 ? channelIndex + 1 : routerChannel);
+    v.mixedBG = CBNetworkMode->currentIndex() == NetworkModeMixed;
+    const int policy = CBEncryptionPolicy->currentIndex();
+    if (!CBEnableWirelessSecurity->isChecked() || policy < 0) {
+        v.security = WirelessSecurity::Disabled;
+    } else if (policy == PolicyWEP) {
+        v.security = WirelessSecurity::WEP;
+    } else {
+        v.security = CBWPAEncryption->currentIndex() == WPATKIP ? WirelessSecurity::WPATKIP
+                                                               : WirelessSecurity::WPAAES;
+    }
+    // The method the visible choices stand for; without a format the hidden combo's stands.
+    const int format = CBKeyFormat->currentIndex();
+    int method = CBEncryptionMethod->currentIndex();
+    if (format == KeyFormatHex) {
+        method = CBKeyLengthHex->currentIndex() == 0 ? WEPHex10 : WEPHex26;
+    } else if (format == KeyFormatASCII) {
+        method = CBKeyLengthASCII->currentIndex() == 0 ? WEPAscii5 : WEPAscii13;
+    }
+    v.wepMethod = method < 0 ? std::uint8_t{WEPMethodNone} : static_cast<std::uint8_t>(method);
     // Security off checks no key: a hidden key the router's fields cannot carry stays as it is.
     const auto& s = model_.settings;
     const QLineEdit* keys[] = {EditKey1, EditKey2, EditKey3, EditKey4};
     const std::string routerKeys[] = {std::string(s.WEPKey1.view()), std::string(s.WEPKey2.view()),
                                       std::string(s.WEPKey3.view()), std::string(s.WEPKey4.view())};
-    for (std::size_t k = 0; k < v.keys.size(); ++k) {
-        v.keys[k] = check::FitsRouterText(keys[k]) ? check::RouterTextOf(keys[k]) : routerKeys[k];
+    for (std::size_t k = 0; k < v.wepKeys.size(); ++k) {
+        v.wepKeys[k] = check::FitsRouterText(keys[k]) ? check::RouterTextOf(keys[k]) : routerKeys[k];
     }
-    v.keyNoIndex = CBKeyNo->currentIndex();
-    v.wpaEncryptionIndex = CBWPAEncryption->currentIndex();
+    v.defaultKey = static_cast<std::uint8_t>(CBKeyNo->currentIndex() + 1);
     v.wpaKey =
         check::FitsRouterText(EditWPAKey) ? check::RouterTextOf(EditWPAKey) : std::string(s.WPA_PSK.view());
     v.wpaRekey = check::NumberOf(EditWPARekey);
@@ -364,20 +376,27 @@ void TWirelessPage::BtnWirelessApplyClick() {
 }
 
 void TWirelessPage::SendWirelessSettings() {
-    const WirelessPageValues values = PageValues();
-    WirelessPageUpdate update;
+    const bool securityOn = CBEnableWirelessSecurity->isChecked();
+    // Security ticked with no kind chosen leaves the WEP box as it is.
+    const bool showWEP = !securityOn || CBEncryptionPolicy->currentIndex() >= 0;
     RouterChange change;
     change.confirmation = texts_.MSGWirelessApplyConfirm;
-    change.commands = {[&](CommandSender& sender) { return sender.SendRouterCommand(values, &update); }};
+    change.update = UpdateWith(Settings());
+    change.commands = {SendCommand(CmdSetWireless)};
     change.sectionsToShowOnFailure = {Section::Wireless};
+    // The WEP box and the hidden method combo follow what was sent.
+    change.whenSent = [this, showWEP] {
+        if (showWEP) {
+            CBEnableWEP->setChecked(model_.settings.WirelessSecurity == SecurityWEP);
+        }
+        if (const auto method = ShownWEPMethod(model_.settings)) {
+            CBEncryptionMethod->setCurrentIndex(*method == WEPMethodNone ? -1 : *method);
+        }
+    };
     if (RunChange(services_, change) != ChangeOutcome::Sent) {
         return;
     }
-    if (update.enableWEP) {
-        CBEnableWEP->setChecked(*update.enableWEP);
-    }
-    CBEncryptionMethod->setCurrentIndex(update.encryptionMethodIndex);
-    if (!values.enableWirelessSecurity) {
+    if (!securityOn) {
         // The router panel shows the unsecured network now; this page shows it already.
         showingOwnChange_ = true;
         services_.CurrentSession().Changed(Section::Wireless);

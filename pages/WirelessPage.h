@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/CommandEncoder.h"
+#include "link/ModelUpdates.h"
 
 #include <QObject>
 #include <QString>
@@ -97,8 +97,8 @@ private:
     void RefuseKeyWhileKey1Empty();
     // The checks of Apply in order; true when the page may be sent.
     bool WirelessSettingsPass();
-    // The page as the sender takes it.
-    WirelessPageValues PageValues() const;
+    // What the page's controls say, in the router's terms.
+    WirelessSettings Settings() const;
     void SendWirelessSettings();
 
     // Sets the WEP key format and shows its key length list at lengthIndex, hiding the other list.

@@ -28,8 +28,8 @@ void UpdateModel(const RouterChange& change, std::size_t command, RouterModel& m
 
 bool EveryCommandEncodes(const RouterModel& model, const RouterChange& change) {
     auto scratch = std::make_unique<RouterModel>(model);
-    if (change.update)
-        change.update(*scratch);
+    if (change.update && !change.update(*scratch))
+        return false;
     DryRunSink sink;
     CommandSender dryRun(*scratch, sink);
     for (std::size_t i = 0; i < change.commands.size(); ++i) {
@@ -48,6 +48,10 @@ void PutBack(RouterModel& model, const RouterModel& before) {
 }
 
 } // namespace
+
+std::function<SendStatus(CommandSender&)> SendCommand(CommandCode code) {
+    return [code](CommandSender& sender) { return sender.SendRouterCommand(code); };
+}
 
 Confirmation AskConfirmation(PageServices& services, const QString& question) {
     const std::uint64_t epoch = services.ModelEpoch();
@@ -78,7 +82,7 @@ ChangeOutcome RunChange(PageServices& services, const RouterChange& change) {
     const auto before = std::make_unique<RouterModel>(model);
     const std::uint64_t epoch = services.ModelEpoch();
     if (change.update)
-        change.update(model);
+        change.update(model); // fits: the dry run wrote the same values into a copy of this model
     bool sent = true;
     for (std::size_t i = 0; i < change.commands.size(); ++i) {
         UpdateModel(change, i, model);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/CommandSender.h"
+#include "link/ModelUpdates.h"
 #include "link/SessionState.h"
 
 #include <QString>
@@ -17,9 +18,10 @@ struct RouterModel;
 struct RouterChange {
     // Asked in an OK/Cancel box titled "_Warning" before anything happens; empty asks nothing.
     QString confirmation;
-    // The new values of model fields that no page command carries (the password and hint):
-    // written before the commands are encoded, and put back with the rest when a send fails.
-    std::function<void(RouterModel&)> update;
+    // The new values the change sends (a page's settings, the password and hint), written into the
+    // model before the commands are encoded, and put back with the rest when a send fails. False:
+    // a value does not fit the model, and the change is refused like a command that will not encode.
+    std::function<bool(RouterModel&)> update;
     // The set commands in order; each sends one command through the sender it is given.
     std::vector<std::function<SendStatus(CommandSender&)>> commands;
     // Ends with CmdCommit and the wait dialog (the factory reset has neither commit nor wait).
@@ -43,6 +45,14 @@ struct RouterChange {
     // Shown in a plain OK box after the wait dialog, before the poll restarts; empty shows nothing.
     QString doneMessage;
 };
+
+// A change's update that writes one group of settings into the model.
+template <typename Settings> std::function<bool(RouterModel&)> UpdateWith(Settings values) {
+    return [values = std::move(values)](RouterModel& model) { return UpdateModel(model, values); };
+}
+
+// A change's command that sends `code` as the model holds it.
+std::function<SendStatus(CommandSender&)> SendCommand(CommandCode code);
 
 enum class ChangeOutcome {
     Cancelled,  // the user said no, or the router was lost while the box was open

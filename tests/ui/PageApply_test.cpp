@@ -102,19 +102,25 @@ TEST_F(PageApply, AFailedSendPutsTheModelBackAndSaysSo) {
 TEST_F(PageApply, ACommandThatWouldNotEncodeSendsNothingAtAll) {
     RouterChange change;
     change.commands = {
-        [](CommandSender& sender) { return sender.SendRouterCommand(CmdSetPassword); },
-        [](CommandSender& sender) {
-            RemoteAccessPageValues values;
-            return sender.SendRouterCommand(values);
-        },
-        [](CommandSender& sender) {
-            WirelessPageValues values;
-            values.ssid = std::string(40, 'x'); // longer than the field
-            return sender.SendRouterCommand(values);
-        },
+        SendCommand(CmdSetPassword),
+        SendCommand(CmdSetRemoteAccess),
+        [](CommandSender&) { return SendStatus::ListTooLong; }, // a list that would not fit
     };
     EXPECT_EQ(RunChange(services, change), ChangeOutcome::Refused);
     EXPECT_TRUE(services.sink.sent.empty());
+    EXPECT_EQ(services.pollMs, 5000);
+}
+
+TEST_F(PageApply, AValueThatDoesNotFitTheModelSendsNothingAtAll) {
+    const auto ssid = model.settings.SSID;
+    WirelessSettings values;
+    values.ssid = std::string(40, 'x'); // longer than the field
+    RouterChange change;
+    change.update = UpdateWith(values);
+    change.commands = {SendCommand(CmdSetWireless)};
+    EXPECT_EQ(RunChange(services, change), ChangeOutcome::Refused);
+    EXPECT_TRUE(services.sink.sent.empty());
+    EXPECT_EQ(model.settings.SSID, ssid);
     EXPECT_EQ(services.pollMs, 5000);
 }
 
@@ -364,6 +370,67 @@ TEST_F(PageApply, AnASCIIWEPKeyGoesOutAsHexOfItsMethod) {
     EXPECT_EQ(model.settings.WEPEncryptionMethod, WEPAscii5);
     EXPECT_EQ(std::string(model.settings.WEPKey1.view()), "abcde");
     EXPECT_TRUE(wireless().CBEnableWEP->isChecked());
+}
+
+// The key format and length choose the WEP method; without a format the hidden method stands. After
+// the send the hidden method combo shows what went out.
+TEST_F(PageApply, TheWEPMethodFollowsTheKeyFormatAndLength) {
+    struct Case {
+        const char* name;
+        int format;
+        int length;
+        int hiddenMethod;
+        const char* key;
+        std::uint8_t sent;
+    };
+    const std::vector<Case> cases{
+        {"hexadecimal, 10 digits", 0, 0, -1, "0123456789", WEPHex10},
+        {"hexadecimal, 26 digits", 0, 1, -1, "0123456789ABCDEF0123456789", WEPHex26},
+        {"ASCII, 13 characters", 1, 1, -1, "abcdefghijklm", WEPAscii13},
+        {"no format: the hidden method", -1, 0, WEPHex10, "", WEPHex10},
+        {"no format, no method", -1, 0, -1, "", WEPMethodNone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        services.sink.sent.clear();
+        auto& p = wireless();
+        p.CBEnableWirelessSecurity->setChecked(true);
+        p.CBEncryptionPolicy->setCurrentIndex(0);
+        p.CBEncryptionPolicyChange();
+        p.CBKeyFormat->setCurrentIndex(c.format);
+        if (c.format >= 0) {
+            p.CBKeyFormatChange();
+            (c.format == 0 ? p.CBKeyLengthHex : p.CBKeyLengthASCII)->setCurrentIndex(c.length);
+        }
+        p.CBEncryptionMethod->setCurrentIndex(c.hiddenMethod);
+        p.EditKey1->setText(c.key);
+        for (auto* key : {p.EditKey2, p.EditKey3, p.EditKey4})
+            key->clear();
+        p.CBKeyNo->setCurrentIndex(0);
+        p.CBEnableWEP->setChecked(false);
+        Press("BtnWirelessApply");
+        ASSERT_EQ(services.Codes(), (std::vector<int>{CmdSetWireless, CmdCommit}));
+        EXPECT_EQ(model.settings.WEPEncryptionMethod, c.sent);
+        EXPECT_EQ(p.CBEncryptionMethod->currentIndex(), c.sent == WEPMethodNone ? -1 : int{c.sent});
+        EXPECT_TRUE(p.CBEnableWEP->isChecked());
+    }
+}
+
+TEST_F(PageApply, SecurityWithNoKindChosenIsSentAsOffAndLeavesTheWEPBox) {
+    auto& p = wireless();
+    p.CBEnableWirelessSecurity->setChecked(true);
+    p.CBEncryptionPolicy->setCurrentIndex(-1);
+    p.CBEnableWEP->setChecked(true);
+    Press("BtnWirelessApply");
+    ASSERT_EQ(services.Codes(), (std::vector<int>{CmdSetWireless, CmdCommit}));
+    EXPECT_EQ(model.settings.WirelessSecurity, SecurityDisabled);
+    EXPECT_TRUE(p.CBEnableWEP->isChecked());
+
+    services.sink.sent.clear();
+    p.CBEnableWirelessSecurity->setChecked(false);
+    Press("BtnWirelessApply");
+    ASSERT_EQ(services.Codes(), (std::vector<int>{CmdSetWireless, CmdCommit}));
+    EXPECT_FALSE(p.CBEnableWEP->isChecked());
 }
 
 // ---- Remote Access ----

@@ -1,4 +1,5 @@
 #include "link/CommandSender.h"
+#include "link/ModelUpdates.h"
 #include "link/RuleRows.h"
 #include "support/LinkTestSupport.h"
 
@@ -60,14 +61,13 @@ ReservedAddress Reservation(std::string_view mac, std::string_view ip, std::uint
     return entry;
 }
 
-WirelessPageValues WirelessPage() {
-    WirelessPageValues page;
-    page.enableWirelessNetworking = true;
-    page.ssid = "home";
-    page.channelIndex = 5;
-    page.networkModeIndex = 0;
-    page.enableWirelessSecurity = true;
-    return page;
+WirelessSettings Wireless() {
+    WirelessSettings values;
+    values.radioOn = true;
+    values.ssid = "home";
+    values.channel = 6;
+    values.mixedBG = true;
+    return values;
 }
 
 struct GoldenCase {
@@ -78,6 +78,12 @@ struct GoldenCase {
 };
 
 SendStatus Send(CommandSender& sender, CommandCode code) {
+    return sender.SendRouterCommand(code);
+}
+
+// A page's change: its values written into the model, then its command sent from the model.
+template <typename Settings> SendStatus Send(CommandSender& sender, const Settings& values, CommandCode code) {
+    EXPECT_TRUE(UpdateModel(sender.Model(), values));
     return sender.SendRouterCommand(code);
 }
 
@@ -104,68 +110,65 @@ const std::vector<GoldenCase>& GoldenCases() {
 
         {"wireless off, no security", nullptr,
          [](auto& s) {
-             auto page = WirelessPage();
-             page.enableWirelessNetworking = false;
-             page.enableWirelessSecurity = false;
-             page.networkModeIndex = 1;
-             return s.SendRouterCommand(page);
+             auto values = Wireless();
+             values.radioOn = false;
+             values.mixedBG = false;
+             return Send(s, values, CmdSetWireless);
          },
          Command(22, "0\x04home\x06\x04\x01"s)},
         {"WEP key of 5 ASCII characters", nullptr,
          [](auto& s) {
-             auto page = WirelessPage();
-             page.encryptionPolicyIndex = 0;
-             page.keyFormatIndex = 1;
-             page.keyLengthASCIIIndex = 0;
-             page.keys = {"abcde", "", "", ""};
-             page.keyNoIndex = 0;
-             return s.SendRouterCommand(page);
+             auto values = Wireless();
+             values.security = WirelessSecurity::WEP;
+             values.wepMethod = WEPAscii5;
+             values.wepKeys = {"abcde", "", "", ""};
+             values.defaultKey = 1;
+             return Send(s, values, CmdSetWireless);
          },
          Command(22, "\x01\x04home\x06\x01\x02\x0A\x01\x01"
                      "6162636465"s +
                          std::string(30, '\0'))},
         {"WEP hexadecimal keys of 26 digits", nullptr,
          [](auto& s) {
-             auto page = WirelessPage();
-             page.encryptionPolicyIndex = 0;
-             page.keyFormatIndex = 0;
-             page.keyLengthHexIndex = 1;
-             page.keys = {"0123456789ABCDEF0123456789", "", "FFFFFFFFFFFFFFFFFFFFFFFFFF", ""};
-             page.keyNoIndex = 2;
-             return s.SendRouterCommand(page);
+             auto values = Wireless();
+             values.security = WirelessSecurity::WEP;
+             values.wepMethod = WEPHex26;
+             values.wepKeys = {"0123456789ABCDEF0123456789", "", "FFFFFFFFFFFFFFFFFFFFFFFFFF", ""};
+             values.defaultKey = 3;
+             return Send(s, values, CmdSetWireless);
          },
          Command(22, "\x01\x04home\x06\x01\x02\x1A\x02\x03"
                      "0123456789ABCDEF0123456789"s +
                          std::string(26, '\0') + "FFFFFFFFFFFFFFFFFFFFFFFFFF" + std::string(26, '\0'))},
         {"WEP without a key method ends after the security byte", nullptr,
          [](auto& s) {
-             auto page = WirelessPage();
-             page.encryptionPolicyIndex = 0;
-             return s.SendRouterCommand(page);
+             auto values = Wireless();
+             values.security = WirelessSecurity::WEP;
+             values.wepMethod = WEPMethodNone;
+             return Send(s, values, CmdSetWireless);
          },
          Command(22, "\x01\x04home\x06\x01\x02"s)},
         {"WPA with AES", nullptr,
          [](auto& s) {
-             auto page = WirelessPage();
-             page.encryptionPolicyIndex = 1;
-             page.wpaEncryptionIndex = 1;
-             page.wpaKey = "secret phrase";
-             page.wpaRekey = 3600;
-             return s.SendRouterCommand(page);
+             auto values = Wireless();
+             values.security = WirelessSecurity::WPAAES;
+             values.wpaKey = "secret phrase";
+             values.wpaRekey = 3600;
+             return Send(s, values, CmdSetWireless);
          },
          Command(22, "\x01\x04home\x06\x01\x04\x0Dsecret phrase\x04"
                      "3600"s)},
 
-        {"remote access keeps the low 8 bits of each octet", nullptr,
+        {"remote access on, WAN pings answered", nullptr,
          [](auto& s) {
-             return s.SendRouterCommand(RemoteAccessPageValues{true, {10, 300, -1, 7}, 8080, true, true});
+             return Send(s, RemoteAccessSettings{true, {10, 44, 255, 7}, 8080, true, true}, CmdSetRemoteAccess);
          },
          Command(25, "\x01\x0A\x2C\xFF\x07\x04"
                      "8080"
                      "0\x01"s)},
         {"remote access off, WAN pings ignored", nullptr,
          [](auto& s) {
-             return s.SendRouterCommand(RemoteAccessPageValues{false, {0, 0, 0, 0}, 0, false, false});
+             return Send(s, RemoteAccessSettings{false, {0, 0, 0, 0}, 0, false, false}, CmdSetRemoteAccess);
          },
          Command(25, "0\x00\x00\x00\x00\x01"
                      "0\x01"
@@ -173,7 +176,7 @@ const std::vector<GoldenCase>& GoldenCases() {
 
         {"MAC access with no rule", nullptr,
          [](auto& s) {
-             return s.SendRouterCommand(MACAccessPageValues{true, 0});
+             return Send(s, MACAccessSettings{true, true}, CmdSetMACAccess);
          },
          Command(26, "0")},
         {"MAC access, deny list with control off",
@@ -182,14 +185,14 @@ const std::vector<GoldenCase>& GoldenCases() {
              AddMAC(m, "66:77:88:99:AA:BB");
          },
          [](auto& s) {
-             return s.SendRouterCommand(MACAccessPageValues{false, 1});
+             return Send(s, MACAccessSettings{false, false}, CmdSetMACAccess);
          },
          Command(26, "10\x02\x02"
                      "3500:11:22:33:44:55 66:77:88:99:AA:BB"s)},
 
         {"port forwarding with no rule still carries the DMZ", nullptr,
          [](auto& s) {
-             return s.SendRouterCommand(PortForwardingPageValues{true, "100"});
+             return Send(s, DMZSettings{true, "100"}, CmdSetPortForwarding);
          },
          Command(27, "01\x03"
                      "100"s)},
@@ -199,7 +202,7 @@ const std::vector<GoldenCase>& GoldenCases() {
              m.settings.DMZAddr = "7";
          },
          [](auto& s) {
-             return s.SendRouterCommand(PortForwardingPageValues{false, "99"});
+             return Send(s, DMZSettings{false, "99"}, CmdSetPortForwarding);
          },
          Command(27, "1\x02"
                      "36Game:1:100-200:192.0.2.5:100-200:TCP0\x01"
@@ -210,7 +213,7 @@ const std::vector<GoldenCase>& GoldenCases() {
              SetParental(m, 3, 1, {192, 0, 2, 3}, "a.com");
              SetParental(m, 7, 0, {192, 0, 2, 7}, "");
          },
-         [](auto& s) { return s.SendRouterCommand(ParentalPageValues{true}); },
+         [](auto& s) { return Send(s, ParentalSettings{true}, CmdSetParentalControl); },
          Command(28, "11\x02"
                      "551|192.0.2.7|8:00AM-5:30PM|0 1|192.0.2.3|8:00AM-5:30PM|0"s)},
         {"parental URLs in the same row order, empty as none",
@@ -222,7 +225,7 @@ const std::vector<GoldenCase>& GoldenCases() {
          Command(128, "\x02\x04none\x05"
                       "a.com"s)},
         {"parental control off with no rule", nullptr,
-         [](auto& s) { return s.SendRouterCommand(ParentalPageValues{false}); }, Command(28, "00")},
+         [](auto& s) { return Send(s, ParentalSettings{false}, CmdSetParentalControl); }, Command(28, "00")},
 
         {"password with an empty hint",
          [](RouterModel& m) {
@@ -296,19 +299,16 @@ TEST(CommandEncoder, StatusKindIsZeroDuringTheStartUpCheck) {
     EXPECT_EQ(sink.sent[1][protocol::PayloadOffset], '2');
 }
 
-TEST(CommandEncoder, PageValuesAreInTheModelAfterTheSend) {
+TEST(ModelUpdates, PageValuesAreInTheModelAfterTheSend) {
     auto model = AdminModel();
     RecordingSink sink;
     CommandSender sender(*model, sink);
-    auto page = WirelessPage();
-    page.encryptionPolicyIndex = 0;
-    page.keyFormatIndex = 1;
-    page.keyLengthASCIIIndex = 1;
-    page.encryptionMethodIndex = 2;
-    page.keys = {"abcdefghijklm", "", "", ""};
-    page.keyNoIndex = 0;
-    WirelessPageUpdate update;
-    ASSERT_EQ(sender.SendRouterCommand(page, &update), SendStatus::Sent);
+    auto values = Wireless();
+    values.security = WirelessSecurity::WEP;
+    values.wepMethod = WEPAscii13;
+    values.wepKeys = {"abcdefghijklm", "", "", ""};
+    values.defaultKey = 1;
+    ASSERT_EQ(Send(sender, values, CmdSetWireless), SendStatus::Sent);
 
     const RouterSettingsImage& s = model->settings;
     EXPECT_EQ(s.SSID, "home");
@@ -319,26 +319,99 @@ TEST(CommandEncoder, PageValuesAreInTheModelAfterTheSend) {
     EXPECT_EQ(s.WEPEncryptionMethod, WEPAscii13);
     EXPECT_EQ(s.WEPKey1, "abcdefghijklm");
     EXPECT_EQ(s.WEPDefaultKey, 1);
-    EXPECT_EQ(update.enableWEP, true);
-    EXPECT_EQ(update.encryptionMethodIndex, WEPAscii13);
+    EXPECT_EQ(ShownWEPMethod(s), std::optional<std::uint8_t>(WEPAscii13));
 
-    ASSERT_EQ(sender.SendRouterCommand(PortForwardingPageValues{true, "42"}), SendStatus::Sent);
+    ASSERT_EQ(Send(sender, DMZSettings{true, "42"}, CmdSetPortForwarding), SendStatus::Sent);
     EXPECT_EQ(model->settings.DMZ, CharOn);
     EXPECT_EQ(model->settings.DMZAddr, "42");
 
     AddMAC(*model, "00:11:22:33:44:55");
-    ASSERT_EQ(sender.SendRouterCommand(MACAccessPageValues{true, 0}), SendStatus::Sent);
+    ASSERT_EQ(Send(sender, MACAccessSettings{true, true}, CmdSetMACAccess), SendStatus::Sent);
     EXPECT_EQ(model->settings.MACAccessControl, MACGrantOn);
     EXPECT_EQ(model->settings.MACList, "00:11:22:33:44:55");
 }
 
-TEST(CommandEncoder, MACAccessWithNoRuleTurnsTheModeOffWhateverTheBoxSays) {
+// Only the chosen security kind's values are written; the others stay as the router has them.
+TEST(ModelUpdates, WirelessWritesOnlyTheChosenSecurityKind) {
+    auto model = AdminModel();
+    RouterSettingsImage& s = model->settings;
+    s.WEPEncryptionMethod = WEPHex10;
+    s.WEPKey1 = "0123456789";
+    s.WPA_PSK = "kept phrase";
+    auto values = Wireless();
+    values.security = WirelessSecurity::WPATKIP;
+    values.wpaKey = "new phrase";
+    values.wepKeys = {"other", "", "", ""};
+    ASSERT_TRUE(UpdateModel(*model, values));
+    EXPECT_EQ(s.WirelessSecurity, SecurityWPATKIP);
+    EXPECT_EQ(s.WPA_PSK, "new phrase");
+    EXPECT_EQ(s.WEPKey1, "0123456789");
+    EXPECT_EQ(ShownWEPMethod(s), std::nullopt);
+
+    values.security = WirelessSecurity::Disabled;
+    values.wpaKey = "ignored";
+    ASSERT_TRUE(UpdateModel(*model, values));
+    EXPECT_EQ(s.WirelessSecurity, SecurityDisabled);
+    EXPECT_EQ(s.WPA_PSK, "new phrase");
+    EXPECT_EQ(s.WEPEncryptionMethod, WEPHex10);
+}
+
+TEST(ModelUpdates, ATextThatDoesNotFitIsRefused) {
+    struct Oversize {
+        const char* name;
+        std::function<bool(RouterModel&)> update;
+    };
+    const std::vector<Oversize> cases = {
+        {"SSID over 32 characters",
+         [](RouterModel& m) {
+             auto values = Wireless();
+             values.ssid = std::string(33, 's');
+             return UpdateModel(m, values);
+         }},
+        {"WEP key over 26 characters",
+         [](RouterModel& m) {
+             auto values = Wireless();
+             values.security = WirelessSecurity::WEP;
+             values.wepKeys = {"", "", "", std::string(27, 'k')};
+             return UpdateModel(m, values);
+         }},
+        {"DMZ address over 3 digits", [](RouterModel& m) { return UpdateModel(m, DMZSettings{true, "1000"}); }},
+    };
+    for (const Oversize& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto model = AdminModel();
+        EXPECT_FALSE(c.update(*model));
+    }
+    // With the DMZ off its host is not written, so it need not fit.
+    auto model = AdminModel();
+    model->settings.DMZAddr = "7";
+    EXPECT_TRUE(UpdateModel(*model, DMZSettings{false, "1000"}));
+    EXPECT_EQ(model->settings.DMZAddr, "7");
+}
+
+// Updating the model with the values read back from it leaves it as the set commands send it.
+TEST(ModelUpdates, ValuesReadBackFromTheModelNormaliseIt) {
+    auto model = AdminModel();
+    RouterSettingsImage& s = model->settings;
+    s.d11g_mode = 9;
+    s.WirelessSecurity = 7;
+    s.RemotePing = 5;
+    s.MACAccessControl = MACDenyKeptOff;
+    AddMAC(*model, "00:11:22:33:44:55");
+    UpdateModel(*model, WirelessSettingsOf(s));
+    UpdateModel(*model, RemoteAccessSettingsOf(s));
+    UpdateModel(*model, MACAccessSettingsOf(s));
+    EXPECT_EQ(s.d11g_mode, GOnly);
+    EXPECT_EQ(s.WirelessSecurity, SecurityDisabled);
+    EXPECT_EQ(s.RemotePing, OffFlag);
+    EXPECT_EQ(s.MACAccessControl, MACDenyKeptOff);
+}
+
+TEST(ModelUpdates, MACAccessWithNoRuleTurnsTheModeOffWhateverTheBoxSays) {
     auto model = AdminModel();
     model->settings.MACAccessControl = MACDenyOn;
     model->settings.MACList = "00:11:22:33:44:55";
-    RecordingSink sink;
-    CommandSender sender(*model, sink);
-    ASSERT_EQ(sender.SendRouterCommand(MACAccessPageValues{true, 1}), SendStatus::Sent);
+    ASSERT_TRUE(UpdateModel(*model, MACAccessSettings{true, false}));
     EXPECT_EQ(model->settings.MACAccessControl, OffFlag);
 }
 
@@ -352,9 +425,9 @@ TEST(CommandEncoder, WithNoRuleInUseTheListTextsAreEmptied) {
     s.ScheduleList = "1|192.168.2.5|8:00AM-5:00PM|0";
     RecordingSink sink;
     CommandSender sender(*model, sink);
-    ASSERT_EQ(sender.SendRouterCommand(MACAccessPageValues{true, 1}), SendStatus::Sent);
-    ASSERT_EQ(sender.SendRouterCommand(PortForwardingPageValues{false, ""}), SendStatus::Sent);
-    ASSERT_EQ(sender.SendRouterCommand(ParentalPageValues{true}), SendStatus::Sent);
+    ASSERT_EQ(Send(sender, MACAccessSettings{true, false}, CmdSetMACAccess), SendStatus::Sent);
+    ASSERT_EQ(Send(sender, DMZSettings{false, ""}, CmdSetPortForwarding), SendStatus::Sent);
+    ASSERT_EQ(Send(sender, ParentalSettings{true}, CmdSetParentalControl), SendStatus::Sent);
     EXPECT_TRUE(s.MACList.empty());
     EXPECT_TRUE(s.PortForwarding.empty());
     EXPECT_TRUE(s.ScheduleList.empty());
@@ -397,7 +470,7 @@ TEST(CommandSender, AFailedSendIsReportedAndSetsLinkProblem) {
     RecordingSink sink;
     sink.succeed = false;
     CommandSender sender(*model, sink);
-    EXPECT_EQ(sender.SendRouterCommand(PortForwardingPageValues{true, "5"}), SendStatus::SendFailed);
+    EXPECT_EQ(Send(sender, DMZSettings{true, "5"}, CmdSetPortForwarding), SendStatus::SendFailed);
     EXPECT_EQ(model->link.LinkProblem, 1);
     EXPECT_EQ(model->settings.DMZAddr, "5"); // the model holds what was to be sent
     sink.succeed = true;
@@ -424,15 +497,10 @@ TEST(CommandSender, OnlyTheAdministratorMayChangeTheRouter) {
         bool uploadStarted = false;
         sender.SetFirmwareUploadStarter([&] { return uploadStarted = true; });
         for (CommandCode code :
-             {CmdSetParentalURLs, CmdSetPassword, CmdSetBasicSettings, CmdSetReservedAddresses, CmdCommit,
+             {CmdSetWireless, CmdSetRemoteAccess, CmdSetMACAccess, CmdSetPortForwarding, CmdSetParentalControl,
+              CmdSetParentalURLs, CmdSetPassword, CmdSetBasicSettings, CmdSetReservedAddresses, CmdCommit,
               CmdFactoryReset, CmdFirmwareAnnounce, CmdFirmwareUpload})
             EXPECT_EQ(sender.SendRouterCommand(code), SendStatus::NotAdministrator) << int(code);
-        EXPECT_EQ(sender.SendRouterCommand(WirelessPage()), SendStatus::NotAdministrator);
-        EXPECT_EQ(sender.SendRouterCommand(RemoteAccessPageValues{}), SendStatus::NotAdministrator);
-        EXPECT_EQ(sender.SendRouterCommand(MACAccessPageValues{}), SendStatus::NotAdministrator);
-        EXPECT_EQ(sender.SendRouterCommand(PortForwardingPageValues{true, "9"}),
-                  SendStatus::NotAdministrator);
-        EXPECT_EQ(sender.SendRouterCommand(ParentalPageValues{}), SendStatus::NotAdministrator);
         EXPECT_TRUE(sink.sent.empty());
         EXPECT_FALSE(uploadStarted);
         EXPECT_EQ(model->settings.DMZAddr, "1");
@@ -462,10 +530,7 @@ TEST(CommandSender, WhatDoesNotFitIsRefusedWithTheModelUntouched) {
              for (int i = 0; i < 20; ++i)
                  AddPortForwarding(m, std::string(31, 'd'), "65535-65535", "192.168.100.100");
          },
-         [](CommandSender& s) {
-             return s.SendRouterCommand(PortForwardingPageValues{true, "9"});
-         },
-         SendStatus::ListTooLong},
+         [](CommandSender& s) { return s.SendRouterCommand(CmdSetPortForwarding); }, SendStatus::ListTooLong},
         {"URL list over 255 characters",
          [&](RouterModel& m) {
              SetParental(m, 0, 0, {192, 0, 2, 3}, longURL);
@@ -478,20 +543,6 @@ TEST(CommandSender, WhatDoesNotFitIsRefusedWithTheModelUntouched) {
          },
          [](CommandSender& s) { return s.SendRouterCommand(CmdSetParentalURLs); },
          SendStatus::DatagramTooLarge},
-        {"SSID over 32 characters", nullptr,
-         [](CommandSender& s) {
-             auto page = WirelessPage();
-             page.ssid = std::string(33, 's');
-             return s.SendRouterCommand(page);
-         },
-         SendStatus::TextDoesNotFit},
-        {"DMZ address over 3 digits", nullptr,
-         [](CommandSender& s) {
-             return s.SendRouterCommand(PortForwardingPageValues{true, "1000"});
-         },
-         SendStatus::TextDoesNotFit},
-        {"page command without page values", nullptr,
-         [](CommandSender& s) { return s.SendRouterCommand(CmdSetWireless); }, SendStatus::NeedsPageValues},
     };
     for (const Oversize& c : cases) {
         SCOPED_TRACE(c.name);
