@@ -72,9 +72,11 @@ protected:
         SetUITextCataloguePathForTesting(kShippedCatalogue);
         UseSystemLanguage(); // the fonts and Qt's translations, as start-up sets them
         mainFrm = environment.MakeMainFrm(tray);
-        FillDemoRouter(mainFrm->Model);
-        for (const int section : {11, 12, 118, 16, 17, 15, 33}) {
-            mainFrm->Pages->ShowSettingsSection(section);
+        FillDemoRouter(mainFrm->session.Model());
+        for (const Section section : {Section::RouterStatus, Section::Wireless, Section::ParentalControl,
+                                      Section::MACAccess, Section::PortForwarding, Section::RemoteAccess,
+                                      Section::NetworkTree}) {
+            mainFrm->session.Changed(section);
         }
         dialogs.onShowModal = ShowOnly;
     }
@@ -190,10 +192,10 @@ protected:
     void CheckConfigHistory() {
         const std::filesystem::path saved =
             std::filesystem::path(folder.path().toStdString()) / "Skylantern.pro";
-        ASSERT_TRUE(SaveProfileFile(saved, mainFrm->Model));
+        ASSERT_TRUE(SaveProfileFile(saved, mainFrm->session.Model()));
         ASSERT_TRUE(WriteConfigHistory(ConfigHistoryFileName,
                                        {saved.string(), (saved.parent_path() / "Weekend.pro").string()}));
-        TConfigHistoryFrm history(*mainFrm, Services());
+        TConfigHistoryFrm history(mainFrm.get(), Services());
         history.show();
         history.FormShow();
         history.LVConfigHistory->topLevelItem(0)->setSelected(true);
@@ -205,8 +207,7 @@ protected:
 
     // The firmware check in each of its looks, the newer firmware of the demo's server found.
     void CheckFirmwareDialogs() {
-        char busy = 0;
-        const FirmwareDialogHost host{busy, [](const QString&) {}};
+        const FirmwareDialogHost host{[](const QString&) {}};
         TUpgradeFirmwareOngoingFrm ongoing(mainFrm.get(), Services(), host);
         Check("UpgradeFirmwareOngoingFrm", ongoing);
         TCheckFirmwareFrm check(mainFrm.get(), Services(), host);
