@@ -60,6 +60,7 @@ RouterConnection::RouterConnection(TMainFrm& mainFrm, std::unique_ptr<DatagramSi
                   Effects::Notify(effects_->firmware.announceRefused);
           }) {
     sender_.SetInitialCheckRunning([&mainFrm] { return mainFrm.InitialCheckRunning == 1; });
+    sender_.SetAuthorized([&mainFrm] { return mainFrm.Authorized == 1; });
     ConnectionMonitor::Workers workers;
     workers.makeListener = [this](NetworkAddress hostIP) {
         return std::make_unique<TReceivePacket>(channel_, [hostIP] { return OpenReplySource(hostIP); });

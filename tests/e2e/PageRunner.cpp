@@ -1,6 +1,7 @@
 // Runs the whole program (every window, the real router connection) in the network namespace it is
 // started in, and lets a test drive it like a user, one command per line on standard input:
-//   page INDEX          the user opens the main window on that page (PageIndex order)
+//   page INDEX          the user opens the main window on that page (PageIndex order), first
+//                       logging in at the password gate with the router's password if need be
 //   set NAME TEXT       the user replaces the edit's text (a paste: one edit)
 //   tick NAME 0|1       clicks the check box or radio button when its state differs (at once)
 //   choose NAME INDEX   the user picks an item of the drop-down list
@@ -28,6 +29,7 @@
 //   open TARGET         the program asked the desktop to open TARGET (nothing is opened)
 // Start it inside a test LAN's "pc" namespace; never in the machine's own.
 // Usage: PageRunner RUNTIME_FOLDER
+#include "admin/AuthorizationUnit.h"
 #include "app/ClickableLabel.h"
 #include "app/MainUnit.h"
 #include "app/PageControl.h"
@@ -167,6 +169,16 @@ QString ValueOf(QWidget* widget) {
     return {};
 }
 
+// What a user who knows the router's password does at the gate: types it and presses Submit.
+bool LogIn(TMainFrm& frm) {
+    auto* gate = qobject_cast<TAuthorizationFrm*>(Find(QStringLiteral("AuthorizationFrm")));
+    if (gate == nullptr)
+        return false;
+    gate->EditPasswd->setText(QString::fromLatin1(frm.Model.settings.Password.view()));
+    gate->BtnAuthorizationSubmitClick();
+    return frm.Authorized == 1;
+}
+
 // One command; an empty result is "ok".
 QString Run(const QString& line, RunnerDialogs& dialogs, TMainFrm& frm) {
     const QString verb = line.section(QLatin1Char(' '), 0, 0);
@@ -186,6 +198,8 @@ QString Run(const QString& line, RunnerDialogs& dialogs, TMainFrm& frm) {
         const int page = name.toInt();
         if (page < 0 || page >= kPageCount)
             return QStringLiteral("error no page");
+        if (frm.Authorized != 1 && !LogIn(frm))
+            return QStringLiteral("error not logged in");
         frm.ShowAndBringToFront();
         frm.PageControl1->SetActivePage(static_cast<PageIndex>(page));
         return {};

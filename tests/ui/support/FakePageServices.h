@@ -30,7 +30,9 @@ public:
     };
 
     FakePageServices(RouterModel& model, const MessageCatalogue& texts)
-        : model_(model), texts_(texts), sender_(model, sink) {}
+        : model_(model), texts_(texts), sender_(model, sink) {
+        sender_.SetAuthorized([this] { return authorized; });
+    }
 
     RouterModel& Model() override { return model_; }
     const MessageCatalogue& Texts() const override { return texts_; }
@@ -58,6 +60,7 @@ public:
     int pollMs = 5000; // 0 while stopped
     int waits = 0;
     std::uint64_t epoch = 1;
+    bool authorized = true; // the user has passed the password gate
     std::vector<int> sectionsShown;
     std::vector<HelpWindowId> helpShown;
     std::function<void()> onWait;
