@@ -66,6 +66,13 @@ void PageControl::ApplyTabRow(const TabRow& row, bool gatewayMode) {
     }
 }
 
+void PageControl::HideWhatNeedsLogin() {
+    for (int i = 0; i < kPageCount; ++i) {
+        const auto page = static_cast<PageIndex>(i);
+        SetSwitches(page, {false, !NeedsLogin(page) && PageShown(page)});
+    }
+}
+
 void PageControl::SetActivePage(PageIndex page) {
     if (!PageShown(page)) {
         return;

@@ -16,7 +16,9 @@
 //   file [PATH]         the answer to the next file dialog: PATH chosen, or cancelled without it
 //   get NAME            prints "value NAME TEXT" (edit text, 0/1 check state, list index, label,
 //                       active page of the page control; a list's rows joined by ";", each child
-//                       row after its parent marked by one ">" per level)
+//                       row after its parent marked by one ">" per level; the pages of the tabs
+//                       shown, for PageControl1Tabs, joined by ","; for a window: its X window id,
+//                       "shown" or "hidden", "minimized" or "normal")
 //   tray settings|double   the tray menu's Router Settings, or a double click on the tray icon;
 //                       runs after the "ok", as click does
 //   quit                ends the program through the tray menu's Exit
@@ -27,12 +29,14 @@
 //   file save|open TITLE PATH  a file dialog and the path answered (empty: cancelled)
 //   lost                the router-lost procedure has run
 //   open TARGET         the program asked the desktop to open TARGET (nothing is opened)
+// MW_RUNNER_TRAY=none gives it a desktop without a notification area.
 // Start it inside a test LAN's "pc" namespace; never in the machine's own.
 // Usage: PageRunner RUNTIME_FOLDER
 #include "admin/AuthorizationUnit.h"
 #include "app/ClickableLabel.h"
 #include "app/MainUnit.h"
 #include "app/PageControl.h"
+#include "app/PageTabRow.h"
 #include "app/ProgramWindows.h"
 #include "app/WaitUnit.h"
 #include "firmware/CheckFirmwareUnit.h"
@@ -164,6 +168,18 @@ QString ValueOf(QWidget* widget) {
     }
     if (auto* pages = qobject_cast<PageControl*>(widget))
         return QString::number(ToInt(pages->ActivePage()));
+    if (auto* row = qobject_cast<PageTabRow*>(widget)) {
+        QStringList tabs;
+        for (const PageTab* tab : row->Tabs())
+            tabs << QString::number(ToInt(tab->Page()));
+        return tabs.join(QLatin1Char(','));
+    }
+    if (widget->isWindow()) {
+        return QStringList{QString::number(widget->winId()),
+                           widget->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"),
+                           widget->isMinimized() ? QStringLiteral("minimized") : QStringLiteral("normal")}
+            .join(QLatin1Char(' '));
+    }
     if (auto* button = qobject_cast<QAbstractButton*>(widget))
         return button->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled");
     return {};
@@ -327,7 +343,7 @@ int main(int argc, char** argv) {
     });
 
     TMainFrm::Platform platform;
-    platform.tray = std::make_unique<RunnerTray>();
+    platform.tray = std::make_unique<RunnerTray>(qEnvironmentVariable("MW_RUNNER_TRAY") != QLatin1String("none"));
     platform.runtimeFolder = argv[1];
     platform.catchSessionEndSignals = false;
     ProgramWindows windows(std::move(platform));

@@ -51,8 +51,8 @@ class PageRunner:
     def __enter__(self):
         self.folder = tempfile.mkdtemp(prefix="mw-pages-")
         shutil.copy(CATALOGUE, self.folder)
-        env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=self.folder, LANG="en_US.UTF-8",
-                   **self.extra_env)
+        env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=self.folder, LANG="en_US.UTF-8")
+        env.update(self.extra_env)  # may put the program on a real X server
         self.process = subprocess.Popen(
             ["ip", "netns", "exec", self.lan.env["PC_NS"], self.binary, self.folder], cwd=self.folder, env=env,
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, bufsize=1)
