@@ -64,7 +64,8 @@ ChangeOutcome RunChange(PageServices& services, const RouterChange& change) {
     const MessageCatalogue& texts = services.Texts();
     if (const SendStatus refusal = DryRun(services, change); refusal != SendStatus::Sent) {
         // A change this host or this login may not make is no fault of what the page holds.
-        const bool notAllowed = refusal == SendStatus::NotAdministrator || refusal == SendStatus::NotAuthorized;
+        const bool notAllowed =
+            refusal == SendStatus::NotAdministrator || refusal == SendStatus::NotAuthorized;
         const QString& message =
             change.refusedMessage.isEmpty() || notAllowed ? texts.ErrRefreshFail : change.refusedMessage;
         services.UserDialogs().MessageBox(message, texts.Error, mb::Ok | mb::IconError);

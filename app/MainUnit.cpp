@@ -8,7 +8,6 @@
 #include "app/MainWindowServices.h"
 #include "app/PageControl.h"
 #include "app/TextLoader.h"
-#include "app/DesktopPlacement.h"
 #include "monitor/DiagnosticsPage.h"
 #include "monitor/FailurePanels.h"
 #include "pages/MainPages.h"
@@ -21,8 +20,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDialog>
 #include <QCursor>
+#include <QDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
@@ -423,8 +422,9 @@ void TMainFrm::changeEvent(QEvent* event) {
 
 bool TMainFrm::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) && watched->isWidgetType() &&
-        static_cast<QWidget*>(watched)->window() == this && WindowLeadsToTheGate()) {
+    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) &&
+        watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this &&
+        WindowLeadsToTheGate()) {
         OpenGateFromWindow();
         return true; // the press opens the gate and does nothing else
     }

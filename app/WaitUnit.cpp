@@ -1,19 +1,16 @@
 #include "app/WaitUnit.h"
 
 #include "app/DesktopPlacement.h"
+#include "app/DialogTitleBar.h"
 #include "app/MainUnit.h"
 #include "app/TextLoader.h"
-#include "app/DesktopPlacement.h"
 
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QTimer>
 
-TWaitFrm::TWaitFrm(TMainFrm& mainFrm)
-    : QDialog(&mainFrm,
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
-      mainFrm_(mainFrm) {
+TWaitFrm::TWaitFrm(TMainFrm& mainFrm) : QDialog(&mainFrm, TitleOnlyDialog()), mainFrm_(mainFrm) {
     setObjectName(QStringLiteral("WaitFrm"));
     setWindowTitle(QStringLiteral("Processing.."));
     setModal(true);

@@ -1,6 +1,7 @@
 #include "firmware/CheckFirmwareUnit.h"
 
 #include "app/DesktopPlacement.h"
+#include "app/DialogTitleBar.h"
 #include "app/MainUnit.h"
 #include "app/PageServices.h"
 #include "app/TextLoader.h"
@@ -70,9 +71,7 @@ constexpr std::array<LanguageButton, ImageChoices.size()> LanguageCaptions{{
 } // namespace
 
 TCheckFirmwareFrm::TCheckFirmwareFrm(QWidget* parent, PageServices& services, FirmwareDialogHost host)
-    : QDialog(parent,
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
-      services_(services), host_(std::move(host)) {
+    : QDialog(parent, TitleOnlyDialog()), services_(services), host_(std::move(host)) {
     setObjectName(QStringLiteral("CheckFirmwareFrm"));
     setModal(true);
     setFixedSize(TMainFrm::Scaled(376), TMainFrm::Scaled(170));

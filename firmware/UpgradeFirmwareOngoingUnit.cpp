@@ -1,6 +1,7 @@
 #include "firmware/UpgradeFirmwareOngoingUnit.h"
 
 #include "app/DesktopPlacement.h"
+#include "app/DialogTitleBar.h"
 #include "app/MainUnit.h"
 #include "app/PageServices.h"
 #include "app/TextLoader.h"
@@ -37,11 +38,10 @@ bool ImageHasBytes() {
 
 TUpgradeFirmwareOngoingFrm::TUpgradeFirmwareOngoingFrm(QWidget* parent, PageServices& services,
                                                        FirmwareDialogHost host)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), services_(services),
-      host_(std::move(host)) {
+    : QDialog(parent, TitleOnlyDialog()), services_(services), host_(std::move(host)) {
     setObjectName(QStringLiteral("UpgradeFirmwareOngoingFrm"));
     setModal(true);
-    resize(TMainFrm::Scaled(345), TMainFrm::Scaled(179));
+    setFixedSize(TMainFrm::Scaled(345), TMainFrm::Scaled(179));
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));

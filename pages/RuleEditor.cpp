@@ -1,5 +1,6 @@
 #include "pages/RuleEditor.h"
 
+#include "app/DialogTitleBar.h"
 #include "app/FontRule.h"
 #include "app/ImageButtonPair.h"
 #include "app/PageServices.h"
@@ -19,8 +20,7 @@ constexpr int FontPixelsAt120 = 14;
 } // namespace
 
 RuleEditor::RuleEditor(QWidget* parent, PageServices& services, HelpWindowId help, QSize sizeAt120)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), services_(services),
-      help_(help) {
+    : QDialog(parent, TitleOnlyDialog()), services_(services), help_(help) {
     setFixedSize(Scaled(sizeAt120.width()), Scaled(sizeAt120.height()));
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPixelSize(Scaled(FontPixelsAt120));

@@ -43,9 +43,9 @@
 #include "firmware/UpgradeFirmwareOngoingUnit.h"
 #include "monitor/ConnectionMonitor.h"
 #include "monitor/RouterConnection.h"
-#include "support/RunnerTray.h"
 #include "platform/Dialogs.h"
 #include "platform/ShellOpen.h"
+#include "support/RunnerTray.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -343,7 +343,8 @@ int main(int argc, char** argv) {
     });
 
     TMainFrm::Platform platform;
-    platform.tray = std::make_unique<RunnerTray>(qEnvironmentVariable("MW_RUNNER_TRAY") != QLatin1String("none"));
+    platform.tray =
+        std::make_unique<RunnerTray>(qEnvironmentVariable("MW_RUNNER_TRAY") != QLatin1String("none"));
     platform.runtimeFolder = argv[1];
     platform.catchSessionEndSignals = false;
     ProgramWindows windows(std::move(platform));

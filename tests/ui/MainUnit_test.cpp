@@ -22,8 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <functional>
 #include <fstream>
+#include <functional>
 
 namespace {
 

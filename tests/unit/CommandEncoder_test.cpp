@@ -462,7 +462,9 @@ TEST(CommandSender, ChangesAreSentOnlyAfterTheLoginAndOnlyByTheAdministrator) {
         {CmdSetRemoteAccess, [](CommandSender& s) { return s.SendRouterCommand(RemoteAccessPageValues{}); }},
         {CmdSetMACAccess, [](CommandSender& s) { return s.SendRouterCommand(MACAccessPageValues{}); }},
         {CmdSetPortForwarding,
-         [](CommandSender& s) { return s.SendRouterCommand(PortForwardingPageValues{true, "9"}); }},
+         [](CommandSender& s) {
+             return s.SendRouterCommand(PortForwardingPageValues{true, "9"});
+         }},
         {CmdSetParentalControl, [](CommandSender& s) { return s.SendRouterCommand(ParentalPageValues{}); }},
         {CmdSetParentalURLs, code(CmdSetParentalURLs)},
         {CmdSetPassword, code(CmdSetPassword)},
@@ -473,21 +475,22 @@ TEST(CommandSender, ChangesAreSentOnlyAfterTheLoginAndOnlyByTheAdministrator) {
         {CmdFirmwareAnnounce, code(CmdFirmwareAnnounce)},
         {CmdFirmwareUpload, code(CmdFirmwareUpload)},
     };
-    const auto image = std::filesystem::temp_directory_path() / ("mw-login-image-" + std::to_string(getpid()));
+    const auto image =
+        std::filesystem::temp_directory_path() / ("mw-login-image-" + std::to_string(getpid()));
     std::ofstream(image, std::ios::binary) << std::string(100, 'x');
     struct Login {
         bool administrator;
         std::optional<bool> authorized; // nullopt: nobody told the sender
         SendStatus expected;
     };
-    for (const Login& login : {Login{true, std::nullopt, SendStatus::NotAuthorized},
-                               Login{true, false, SendStatus::NotAuthorized}, Login{true, true, SendStatus::Sent},
-                               Login{false, false, SendStatus::NotAdministrator},
-                               Login{false, true, SendStatus::NotAdministrator}}) {
+    for (const Login& login :
+         {Login{true, std::nullopt, SendStatus::NotAuthorized}, Login{true, false, SendStatus::NotAuthorized},
+          Login{true, true, SendStatus::Sent}, Login{false, false, SendStatus::NotAdministrator},
+          Login{false, true, SendStatus::NotAdministrator}}) {
         for (const Change& change : changes) {
-            SCOPED_TRACE(::testing::Message() << "code " << int(change.code) << ", administrator "
-                                              << login.administrator << ", authorized "
-                                              << (login.authorized ? int(*login.authorized) : -1));
+            SCOPED_TRACE(::testing::Message()
+                         << "code " << int(change.code) << ", administrator " << login.administrator
+                         << ", authorized " << (login.authorized ? int(*login.authorized) : -1));
             auto model = AdminModel();
             if (!login.administrator)
                 model->settings.AdminIP = ToNetworkAddress({192, 0, 2, 99});
@@ -507,7 +510,8 @@ TEST(CommandSender, ChangesAreSentOnlyAfterTheLoginAndOnlyByTheAdministrator) {
             if (sent)
                 EXPECT_EQ(static_cast<std::uint8_t>(sink.sent[0][protocol::CodeOffset]), change.code);
             else
-                EXPECT_EQ(std::string(model->settings.SSID.view()) + std::string(model->settings.DMZAddr.view()),
+                EXPECT_EQ(std::string(model->settings.SSID.view()) +
+                              std::string(model->settings.DMZAddr.view()),
                           "before1");
             EXPECT_EQ(uploadStarted, sent && change.code == CmdFirmwareUpload);
             EXPECT_EQ(sender.Handshake().announcePending, sent && change.code == CmdFirmwareAnnounce);
