@@ -12,6 +12,8 @@ import os
 import subprocess
 import time
 
+import testlan  # tests/e2e/router, on the path of every e2e test
+
 WINDOW_MANAGER = "/usr/bin/openbox"
 START_TIMEOUT = 60  # a hang guard: a loaded machine starts X slowly
 
@@ -46,13 +48,7 @@ class Desktop:
 
     def __exit__(self, *_):
         for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(timeout=10)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+            testlan.stop_process(process)
         return False
 
     def _start_xvfb(self):
