@@ -434,8 +434,9 @@ bool TMainFrm::eventFilter(QObject* watched, QEvent* event) {
 bool TMainFrm::WindowLeadsToTheGate() const {
     // Where the router cannot be reached the window shows only Diagnostics and About, which need
     // no login, and the gate could not open.
-    return !tray_->Available() && MainWindowProcInstalled && Authorized == 0 && ModalBusyFlag == 0 &&
-           ExitRequested == 0 && Model.link.RouterReachable == 1;
+    // The desktop is asked last: only a press or an activation while logged out gets that far.
+    return MainWindowProcInstalled && Authorized == 0 && ModalBusyFlag == 0 && ExitRequested == 0 &&
+           Model.link.RouterReachable == 1 && !tray_->Available();
 }
 
 void TMainFrm::OpenGateFromWindow() {
