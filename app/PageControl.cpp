@@ -43,8 +43,6 @@ PageControl::PageControl(QWidget* parent)
         if (page != active_) {
             SetActivePage(page);
             emit Changed();
-        } else {
-            update(); // the row came down to the page
         }
     });
     RebuildTabs();
