@@ -8,6 +8,7 @@
 #include "link/ListCodecs.h"
 #include "link/RuleRows.h"
 #include "pages/DisplayText.h"
+#include "pages/EditValues.h"
 #include "pages/PageControls.h"
 #include "text/MessageCatalogue.h"
 
@@ -20,7 +21,6 @@
 #include <QTreeWidget>
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 #include <string>
 
@@ -33,26 +33,7 @@ constexpr int TypeUnset = -1;
 // The host name a rule holds until a client with its MAC names it.
 constexpr std::string_view UntitledHost = "Untitled";
 
-bool IsHexText(std::string_view text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
-}
-
-// The six pairs of a stored MAC; none unless it is exactly six pairs of hex digits joined by ':'.
-std::optional<std::array<std::string, 6>> PairsOf(std::string_view mac) {
-    std::array<std::string, 6> pairs;
-    if (mac.size() != MACTextLength)
-        return std::nullopt;
-    for (std::size_t i = 0; i < pairs.size(); ++i) {
-        const std::size_t at = i * (PairLength + 1);
-        if (i > 0 && mac[at - 1] != MACSeparator)
-            return std::nullopt;
-        pairs[i] = std::string(mac.substr(at, PairLength));
-        if (!IsHexText(pairs[i]))
-            return std::nullopt;
-    }
-    return pairs;
-}
+using edit::IsHexText;
 
 } // namespace
 
@@ -121,7 +102,7 @@ void TMACAccessControlFrm::FillFields() {
     if (!slot || !IsInUse(rules[*slot]))
         return;
     // A MAC of another form (only the router or a profile can give one) shows empty fields.
-    if (const auto pairs = PairsOf(rules[*slot].MAC.view())) {
+    if (const auto pairs = edit::MACPairs(rules[*slot].MAC.view())) {
         for (std::size_t i = 0; i < EditMAC.size(); ++i)
             EditMAC[i]->setText(QString::fromLatin1((*pairs)[i]));
     }
@@ -149,10 +130,8 @@ std::vector<check::FieldCheck> TMACAccessControlFrm::Checks() {
     const MACAccessRules& rules = services_.Model().macAccess;
     const auto editedSlot = EditMode() == Mode::Edit ? SlotOfRow(rules, Row()) : std::nullopt;
     const std::string mac = TypedMAC();
-    bool duplicate = false;
-    for (std::size_t slot = 0; slot < rules.size(); ++slot)
-        duplicate = duplicate ||
-                    (IsInUse(rules[slot]) && slot != editedSlot && UpperCase(rules[slot].MAC.view()) == mac);
+    const bool duplicate = AnotherRuleMatches(
+        rules, editedSlot, [&](const MACAccessRule& rule) { return UpperCase(rule.MAC.view()) == mac; });
     checks.push_back({!hex, texts.ErrInvalidMAC, EditMAC[0]});
     checks.push_back(
         {page_.CBMACRuleType1->currentIndex() == TypeUnset, texts.ErrInvalidOperatingType, nullptr});

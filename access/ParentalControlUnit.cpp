@@ -30,23 +30,11 @@ constexpr int Allow = 0;
 constexpr int Deny = 1;
 constexpr char DeniedFlag = '1';
 constexpr char AllowedFlag = '0';
-constexpr int TimeItemCount = 48;
-constexpr int NoonItem = 24;
-// The last octet names a host: 0 is the network and 1 the router.
-constexpr edit::OctetRanges ParentalHostOctets{{{1, 255}, {0, 255}, {0, 255}, {2, 255}}};
-
-struct TimeOfDay {
-    std::uint8_t hour;
-    std::uint8_t minute;
-    std::string_view period;
-};
-
-// Item k is the half hour k from midnight.
-TimeOfDay TimeOfItem(int k) {
-    const int hour = (k / 2) % 12;
-    return {static_cast<std::uint8_t>(hour == 0 ? 12 : hour), static_cast<std::uint8_t>(30 * (k % 2)),
-            k < NoonItem ? "AM" : "PM"};
-}
+using edit::ItemOfTime;
+using edit::ParentalHostOctets;
+using edit::TimeItemCount;
+using edit::TimeOfDay;
+using edit::TimeOfItem;
 
 QString TimeItemText(int k) {
     const TimeOfDay t = TimeOfItem(k);
@@ -58,22 +46,6 @@ QString TimeItemText(int k) {
         .arg(t.minute, 2, 10, QLatin1Char('0'))
         .arg(joined ? QString() : QStringLiteral(" "))
         .arg(period);
-}
-
-// The item of a stored time; -1 for an hour outside 1 to 12.
-int ItemOfTime(std::uint8_t hour, std::uint8_t minute, std::string_view period) {
-    if (hour < 1 || hour > 12)
-        return -1;
-    return 2 * (hour % 12) + (minute != 0 ? 1 : 0) + (period.substr(0, 2) != "AM" ? NoonItem : 0);
-}
-
-// A web site address the URL list can carry: printable ASCII without the list's separators (the
-// router splits the list at ';', the profile at ',', the edits at blanks).
-bool IsURLText(const QString& url) {
-    return std::all_of(url.begin(), url.end(), [](QChar c) {
-        return c.unicode() > 0x20 && c.unicode() < 0x7F && c != QLatin1Char(URLSeparator) &&
-               c != QLatin1Char(ProfileListSeparator);
-    });
 }
 
 } // namespace
@@ -275,7 +247,7 @@ void TParentalControlFrm::Fill(const ParentalRule& rule) {
     CBParentalControlTimeTo->setCurrentIndex(ItemOfTime(rule.EndHour, rule.EndMinute, rule.EndPeriod.view()));
     CBParentalControlWebAccess->setCurrentIndex(rule.WebAccess == DeniedFlag ? Deny : Allow);
     // A rule whose start is its end reads back as permanent.
-    if (display::IsPermanentInterval(rule)) {
+    if (edit::IsPermanentInterval(rule)) {
         RBParentalControlPermanent->setChecked(true);
         RBParentalControlPermanentClick();
     } else {
@@ -308,9 +280,8 @@ std::vector<check::FieldCheck> TParentalControlFrm::Checks() {
     const ParentalRules& rules = services_.Model().parental;
     const auto editedSlot = EditMode() == Mode::Edit ? SlotOfRow(rules, Row()) : std::nullopt;
     const AddressNumbers address = RuleFromFields().IP;
-    bool duplicate = false;
-    for (std::size_t slot = 0; slot < rules.size(); ++slot)
-        duplicate = duplicate || (IsInUse(rules[slot]) && slot != editedSlot && rules[slot].IP == address);
+    const bool duplicate =
+        AnotherRuleMatches(rules, editedSlot, [&](const ParentalRule& rule) { return rule.IP == address; });
 
     const bool fromChosen = RBParentalControlTimeFrom->isChecked();
     const bool noFrom = CBParentalControlTimeFrom->currentIndex() < 0;
@@ -329,7 +300,7 @@ std::vector<check::FieldCheck> TParentalControlFrm::Checks() {
         {duplicate, texts.ErrDuplicateParentalControlRecord, EditParentControlIP1},
     };
     for (QLineEdit* url : EditParentalControlURL)
-        checks.push_back({!IsURLText(url->text()), texts.ErrInvalidURL, url});
+        checks.push_back({!edit::IsURLText(url->text().toStdString()), texts.ErrInvalidURL, url});
     return checks;
 }
 
@@ -348,7 +319,10 @@ ParentalRule TParentalControlFrm::RuleFromFields() const {
         rule.StartHour = rule.EndHour = 12;
         rule.StartPeriod = rule.EndPeriod = "AM";
     }
-    rule.WebAccess = CBParentalControlWebAccess->currentIndex() == Allow ? AllowedFlag : DeniedFlag;
+    // A permanent rule denies the listed web sites too.
+    const bool webAllowed =
+        RBParentalControlTimeFrom->isChecked() && CBParentalControlWebAccess->currentIndex() == Allow;
+    rule.WebAccess = webAllowed ? AllowedFlag : DeniedFlag;
     std::vector<std::string> urls;
     for (const QLineEdit* url : EditParentalControlURL)
         urls.push_back(url->text().toStdString()); // printable ASCII after the checks
@@ -360,9 +334,6 @@ ParentalRule TParentalControlFrm::RuleFromFields() const {
 bool TParentalControlFrm::Store() {
     RouterModel& model = services_.Model();
     const MessageCatalogue& texts = services_.Texts();
-    // A permanent rule denies the listed web sites too.
-    if (RBParentalControlPermanent->isChecked())
-        CBParentalControlWebAccess->setCurrentIndex(Deny);
     ParentalRule rule = RuleFromFields();
     if (rule.URL.empty() && std::any_of(EditParentalControlURL.begin(), EditParentalControlURL.end(),
                                         [](const QLineEdit* url) { return !url->text().isEmpty(); }))
@@ -377,6 +348,9 @@ bool TParentalControlFrm::Store() {
     if (!EncodeCommand(CmdSetParentalURLs, *next, {}) || !EncodeSetParentalControl({true}, *next))
         return check::Refuse(services_, texts.ErrListTooLong, EditParentalControlURL[0]);
 
+    // Every check has passed: only now may the fields change (a refused OK leaves them as typed).
+    if (RBParentalControlPermanent->isChecked())
+        CBParentalControlWebAccess->setCurrentIndex(Deny);
     ParentalRule& stored = model.parental[*slot];
     stored = next->parental[*slot];
     ReserveAddress(stored.IP, model.clients, model.reserved);

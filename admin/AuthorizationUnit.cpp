@@ -7,6 +7,7 @@
 #include "app/PageControl.h"
 #include "app/TabTable.h"
 #include "app/TextLoader.h"
+#include "app/WrappedLabel.h"
 #include "pages/EditValues.h"
 #include "pages/PageControls.h"
 #include "platform/Dialogs.h"
@@ -77,6 +78,8 @@ void TAuthorizationFrm::FormCreate() {
         .Into("_ErrInvalidPasswd", &errInvalidPasswd_)
         .Into("_ErrFail3Times", &errFail3Times_);
     LoadWindowTexts(*this, table);
+    for (QLabel* note : {LblAuthorization, LblAuthorization2})
+        EvenLines(note);
 }
 
 void TAuthorizationFrm::showEvent(QShowEvent* event) {

@@ -3,35 +3,37 @@
 #include "admin/FileLines.h"
 #include "platform/ReplaceFile.h"
 
-#include <optional>
-
 namespace {
 
 // Far more than any history a user saves; a larger file is no history of ours.
 constexpr std::size_t MaxHistoryFileSize = 4 * 1024 * 1024;
 
-// The listed paths; none when the file is there but cannot be read, empty when it is missing.
-std::optional<std::vector<std::string>> ReadPaths(const std::filesystem::path& file) {
-    std::vector<std::string> paths;
-    const auto bytes = ReadWholeFile(file, MaxHistoryFileSize);
-    std::error_code error;
-    if (!bytes)
-        return std::filesystem::exists(file, error) || error ? std::nullopt : std::optional(paths);
-    for (const std::string_view line : SplitFileLines(*bytes))
-        paths.emplace_back(line);
-    return paths;
+bool FitsHistoryLine(std::string_view path) {
+    return !path.empty() && path.find(FileLineEnd) == std::string_view::npos;
 }
 
 } // namespace
 
-std::vector<std::string> ReadConfigHistory(const std::filesystem::path& file) {
-    return ReadPaths(file).value_or(std::vector<std::string>{});
+ConfigHistoryList ReadConfigHistory(const std::filesystem::path& file) {
+    const WholeFile read = ReadRegularFile(file, MaxHistoryFileSize);
+    switch (read.status) {
+    case WholeFile::Status::Missing:
+        return {ConfigHistoryList::Status::Missing, {}};
+    case WholeFile::Status::Unreadable:
+        return {ConfigHistoryList::Status::Unreadable, {}};
+    case WholeFile::Status::Read:
+        break;
+    }
+    ConfigHistoryList list{ConfigHistoryList::Status::Listed, {}};
+    for (const std::string_view line : SplitFileLines(read.bytes, CarriageReturn::Kept))
+        list.paths.emplace_back(line);
+    return list;
 }
 
 bool WriteConfigHistory(const std::filesystem::path& file, const std::vector<std::string>& paths) {
     std::string bytes;
     for (const std::string& path : paths) {
-        if (path.empty() || !FitsOneLine(path))
+        if (!FitsHistoryLine(path))
             return false;
         (bytes += path) += FileLineEnd;
     }
@@ -39,12 +41,14 @@ bool WriteConfigHistory(const std::filesystem::path& file, const std::vector<std
 }
 
 bool AppendConfigHistory(const std::filesystem::path& file, const std::string& path) {
-    // A history that is there but cannot be read is not replaced by a shorter one.
-    auto paths = ReadPaths(file);
-    if (!paths)
+    WholeFile read = ReadRegularFile(file, MaxHistoryFileSize);
+    if (read.status == WholeFile::Status::Unreadable || !FitsHistoryLine(path))
         return false;
-    paths->push_back(path);
-    return WriteConfigHistory(file, *paths);
+    std::string& bytes = read.bytes;
+    if (!bytes.empty() && bytes.back() != FileLineEnd)
+        bytes += FileLineEnd;
+    (bytes += path) += FileLineEnd;
+    return bytes.size() <= MaxHistoryFileSize && WriteFileAtomically(file, bytes);
 }
 
 std::string_view ConfigHistoryCaption(std::string_view path) {

@@ -13,6 +13,7 @@
 #include "platform/Dialogs.h"
 #include "text/MessageCatalogue.h"
 
+#include <QFile>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -20,9 +21,20 @@
 #include <QShowEvent>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace {
 
 constexpr int kFullPathColumn = 1;
+// Where a row keeps its path's bytes.
+constexpr int kPathBytesRole = Qt::UserRole;
+
+// A path shown as text; bytes that are no text show as replacement characters.
+QString Shown(std::string_view path) {
+    return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
+}
 
 QString AddressOrNotActive(const std::optional<AddressOctets>& address, const QString& notActive) {
     return address ? display::DottedAddress(*address) : notActive;
@@ -30,6 +42,24 @@ QString AddressOrNotActive(const std::optional<AddressOctets>& address, const QS
 
 QString TextOrNotActive(const std::string& text, const QString& notActive) {
     return text.empty() ? notActive : display::FromRouterText(text);
+}
+
+// The description's captions take the width their texts need, at least their given width, and the
+// values the rest of the group: a long translated caption is not cut, nor the value beside it.
+void FitDescriptionColumns(const std::vector<std::pair<QLabel*, QLabel*>>& rows) {
+    constexpr int kGap = 6;
+    int captionWidth = 0;
+    int valueRight = 0;
+    for (const auto& [caption, value] : rows) {
+        captionWidth = std::max(
+            {captionWidth, caption->width(), caption->fontMetrics().horizontalAdvance(caption->text())});
+        valueRight = std::max(valueRight, value->parentWidget()->width() - kGap - 1);
+    }
+    for (const auto& [caption, value] : rows) {
+        caption->resize(captionWidth, caption->height());
+        const int valueLeft = caption->x() + captionWidth + kGap;
+        value->setGeometry(valueLeft, value->y(), valueRight + 1 - valueLeft, value->height());
+    }
 }
 
 } // namespace
@@ -147,6 +177,17 @@ void TConfigHistoryFrm::FormCreate() {
             label->setText(source->text());
     }
     GBConfigFileUnavailable->setTitle(GBConfigInfo->title());
+    FitDescriptionColumns({{LblDevMode, LblDeviceModeValue},
+                           {LblConnectionType, LblConnectionTypeValue},
+                           {LblWanIP, LblWanIPValue},
+                           {LblWanNetmask, LblWanNetmaskValue},
+                           {LblWanGateway, LblWanGatewayValue},
+                           {LblWanDNS, LblWanDNSValue},
+                           {LblWanMAC, LblWanMACValue},
+                           {LblSSID, LblSSIDValue},
+                           {LblChannel, LblChannelValue},
+                           {LblNetworkMode, LblNetworkModeValue},
+                           {LblWirelessSecurity, LblWEPValue}});
 }
 
 void TConfigHistoryFrm::showEvent(QShowEvent* event) {
@@ -164,17 +205,25 @@ void TConfigHistoryFrm::FormShow() {
           LblWanDNSValue, LblWanMACValue, LblSSIDValue, LblChannelValue, LblNetworkModeValue, LblWEPValue})
         value->clear();
     ShowFileAvailable(true);
+    rowDeleted_ = false;
     const QSignalBlocker quiet(LVConfigHistory);
     rulelist::RemoveAllRows(LVConfigHistory);
-    const auto paths = ReadConfigHistory(std::filesystem::path(ConfigHistoryFileName));
-    if (paths.empty()) {
+    const ConfigHistoryList history = ReadConfigHistory(std::filesystem::path(ConfigHistoryFileName));
+    if (history.status == ConfigHistoryList::Status::Unreadable) {
+        // Listed as empty, it could not be told from a history lost; it stays as it is on disk.
+        SayProfileFileFailure(services_, services_.Texts().ErrConfigLoadFail);
+        return;
+    }
+    if (history.paths.empty()) {
         services_.UserDialogs().MessageBox(noHistory_, services_.Texts().Warning, mb::Ok);
         return;
     }
-    for (const std::string& path : paths) {
-        // Paths are the file system's bytes; shown as text, never as markup.
-        rulelist::AppendRow(LVConfigHistory, {QString::fromStdString(std::string(ConfigHistoryCaption(path))),
-                                              QString::fromStdString(path)});
+    for (const std::string& path : history.paths) {
+        // Shown as text, never as markup.
+        rulelist::AppendRow(LVConfigHistory, {Shown(ConfigHistoryCaption(path)), Shown(path)});
+        LVConfigHistory->topLevelItem(LVConfigHistory->topLevelItemCount() - 1)
+            ->setData(kFullPathColumn, kPathBytesRole,
+                      QByteArray(path.data(), static_cast<qsizetype>(path.size())));
     }
     rulelist::ClearSelection(LVConfigHistory);
 }
@@ -185,9 +234,13 @@ void TConfigHistoryFrm::ShowFileAvailable(bool available) {
     BtnCFGLoad->setEnabled(available);
 }
 
-QString TConfigHistoryFrm::SelectedPath() const {
+std::string TConfigHistoryFrm::SelectedPath() const {
     const int row = rulelist::SelectedRow(LVConfigHistory);
-    return row < 0 ? QString() : LVConfigHistory->topLevelItem(row)->text(kFullPathColumn);
+    return row < 0 ? std::string()
+                   : LVConfigHistory->topLevelItem(row)
+                         ->data(kFullPathColumn, kPathBytesRole)
+                         .toByteArray()
+                         .toStdString();
 }
 
 void TConfigHistoryFrm::LVConfigHistoryClick() {
@@ -195,7 +248,7 @@ void TConfigHistoryFrm::LVConfigHistoryClick() {
         return;
     // A profile is described only when the whole file parses: one that would not load shows as
     // not found, with Load disabled.
-    const auto profile = ReadProfileFile(std::filesystem::path(SelectedPath().toStdString()));
+    const auto profile = ReadProfileFile(std::filesystem::path(SelectedPath()));
     ShowFileAvailable(profile.has_value());
     if (!profile)
         return;
@@ -213,17 +266,17 @@ void TConfigHistoryFrm::LVConfigHistoryClick() {
     LblWanDNSValue->setText(AddressOrNotActive(profile->WanDNS1, notActive));
     LblWanMACValue->setText(TextOrNotActive(profile->WanMAC, notActive));
     LblSSIDValue->setText(TextOrNotActive(profile->SSID, notActive));
-    // The channel as the file writes it: a signed byte.
-    LblChannelValue->setText(QString::number(static_cast<std::int8_t>(profile->ChannelNo)));
+    LblChannelValue->setText(QString::fromLatin1(profile->ChannelNoText));
     LblNetworkModeValue->setText(profile->d11g_mode == GOnly ? QStringLiteral("802.11g")
                                                              : QStringLiteral("802.11b & 802.11g"));
+    // Any word but "Disabled", "Error" among them, reads as a security in use.
     LblWEPValue->setText(profile->WirelessSecurity == SecurityDisabled ? texts.MSGDisabled
                                                                        : texts.MSGEnabled);
 }
 
 void TConfigHistoryFrm::BtnCFGLoadClick() {
-    const QString path = SelectedPath();
-    if (path.isEmpty()) {
+    const std::string path = SelectedPath();
+    if (path.empty()) {
         services_.UserDialogs().MessageBox(loadNotSpecified_, services_.Texts().Warning, mb::Ok);
         return;
     }
@@ -234,7 +287,7 @@ void TConfigHistoryFrm::BtnCFGLoadClick() {
     }
     if (!ConfirmChange(services_, loadConfirm_))
         return;
-    const auto profile = ReadProfileOrSay(services_, path);
+    const auto profile = ReadProfileOrSay(services_, std::filesystem::path(path));
     if (!profile)
         return;
     rulelist::ClearSelection(LVConfigHistory);
@@ -254,13 +307,21 @@ void TConfigHistoryFrm::BtnCFGDeleteClick() {
         return;
     const QSignalBlocker quiet(LVConfigHistory);
     delete LVConfigHistory->takeTopLevelItem(row);
+    rowDeleted_ = true;
     rulelist::ClearSelection(LVConfigHistory);
 }
 
 void TConfigHistoryFrm::BtnCFGCancelClick() {
-    std::vector<std::string> paths;
-    for (int row = 0; row < LVConfigHistory->topLevelItemCount(); ++row)
-        paths.push_back(LVConfigHistory->topLevelItem(row)->text(kFullPathColumn).toStdString());
-    WriteConfigHistory(std::filesystem::path(ConfigHistoryFileName), paths);
+    // Only a deletion changes the list; the file is otherwise left exactly as it is.
+    if (rowDeleted_) {
+        std::vector<std::string> paths;
+        for (int row = 0; row < LVConfigHistory->topLevelItemCount(); ++row)
+            paths.push_back(LVConfigHistory->topLevelItem(row)
+                                ->data(kFullPathColumn, kPathBytesRole)
+                                .toByteArray()
+                                .toStdString());
+        if (!WriteConfigHistory(std::filesystem::path(ConfigHistoryFileName), paths))
+            SayProfileFileFailure(services_, services_.Texts().ErrConfigSaveFail);
+    }
     done(QDialog::Accepted);
 }

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include <cstdint>
+#include <string>
 
 class PageServices;
 class QFrame;
@@ -13,7 +14,8 @@ class QTreeWidget;
 
 // The list of saved profiles from "History.txt": a brief description of the selected one, Load
 // (the same load as the Administration page's), Delete (the row only) and Close, which writes the
-// list back. The title bar's close and Esc write nothing.
+// list back when a row was deleted. The title bar's close and Esc write nothing. Each row keeps
+// its path as the file system's bytes, which is what is opened and written back.
 class TConfigHistoryFrm : public QDialog {
 public:
     // mainWindow: the parent, whose router panel and wireless page lend some captions.
@@ -68,11 +70,13 @@ protected:
 
 private:
     void ShowFileAvailable(bool available);
-    QString SelectedPath() const;
+    // The selected row's path; empty when no row is selected.
+    std::string SelectedPath() const;
 
     QWidget& mainWindow_;
     PageServices& services_;
     std::uint64_t shownEpoch_ = 0;
+    bool rowDeleted_ = false; // since the list was read: Close writes it back
     QString loadConfirm_;
     QString deleteConfirm_;
     QString noHistory_;

@@ -1,18 +1,24 @@
 #include "admin/ProfileActions.h"
 
 #include "admin/ConfigHistory.h"
+#include "admin/ProfileChecks.h"
 #include "admin/ProfileLoad.h"
 #include "app/PageServices.h"
 #include "platform/Dialogs.h"
 #include "text/MessageCatalogue.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <memory>
+#include <system_error>
 
 namespace {
 
 FileDialogRequest ProfileDialog(FileDialogRequest::Mode mode, const QString& title) {
+    // The dialogs start in the profiles' own folder, made when it is missing.
+    std::error_code ignored;
+    std::filesystem::create_directory(std::filesystem::path(ProfileFolder), ignored);
     FileDialogRequest request;
     request.mode = mode;
     request.title = title;
@@ -22,20 +28,23 @@ FileDialogRequest ProfileDialog(FileDialogRequest::Mode mode, const QString& tit
     return request;
 }
 
+// A chosen file's name as the file system's bytes.
 std::filesystem::path PathOf(const QString& path) {
-    return std::filesystem::path(path.toStdString());
-}
-
-void SayFailure(PageServices& services, const QString& message) {
-    services.UserDialogs().MessageBox(message, services.Texts().Error, mb::Ok | mb::IconError);
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
 } // namespace
 
-std::optional<Profile> ReadProfileOrSay(PageServices& services, const QString& path) {
-    auto profile = ReadProfileFile(PathOf(path));
-    if (!profile)
-        SayFailure(services, services.Texts().ErrConfigLoadFail);
+void SayProfileFileFailure(PageServices& services, const QString& message) {
+    services.UserDialogs().MessageBox(message, services.Texts().Error, mb::Ok | mb::IconError);
+}
+
+std::optional<Profile> ReadProfileOrSay(PageServices& services, const std::filesystem::path& path) {
+    auto profile = ReadProfileFile(path);
+    if (!profile || ProfileRefusal(*profile)) {
+        SayProfileFileFailure(services, services.Texts().ErrConfigLoadFail);
+        return std::nullopt;
+    }
     return profile;
 }
 
@@ -85,11 +94,10 @@ void ProfileActions::BtnSaveConfigClick() {
         return;
     lastSaved_ = path;
     // The history lists only profiles that were written.
-    if (!SaveProfileFile(PathOf(path), services_.Model())) {
-        SayFailure(services_, services_.Texts().ErrConfigSaveFail);
-        return;
-    }
-    AppendConfigHistory(std::filesystem::path(ConfigHistoryFileName), path.toStdString());
+    const std::filesystem::path file = PathOf(path);
+    if (!SaveProfileFile(file, services_.Model()) ||
+        !AppendConfigHistory(std::filesystem::path(ConfigHistoryFileName), file.native()))
+        SayProfileFileFailure(services_, services_.Texts().ErrConfigSaveFail);
 }
 
 void ProfileActions::BtnLoadConfigClick() {
@@ -97,6 +105,6 @@ void ProfileActions::BtnLoadConfigClick() {
         ProfileDialog(FileDialogRequest::Mode::Open, QStringLiteral("Load Profile")));
     if (path.isEmpty())
         return;
-    if (const auto profile = ReadProfileOrSay(services_, path))
+    if (const auto profile = ReadProfileOrSay(services_, PathOf(path)))
         SendProfile(services_, *profile);
 }

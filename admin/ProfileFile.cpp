@@ -52,12 +52,13 @@ constexpr Word ConnectionTypeWords[] = {{"DHCP", ConnectionDHCP},
                                         {NotSet, ConnectionPPPoE}};
 constexpr Word OnOffWords[] = {{"Enabled", OnFlag}, {"Disabled", OffFlag}};
 constexpr Word NetworkModeWords[] = {{"G_Only", GOnly}, {"Mixed", MixedBG}};
-// "Error" stands for a security the model does not know (0 after clearing); it loads as none.
+// "Error" stands for a security the model does not know (0 after clearing).
+constexpr std::uint8_t UnknownSecurity = 0;
 constexpr Word SecurityWords[] = {{"Disabled", SecurityDisabled},
                                   {"WEP", SecurityWEP},
                                   {"WPA_TKIP", SecurityWPATKIP},
                                   {"WPA_AES", SecurityWPAAES},
-                                  {"Error", SecurityDisabled}};
+                                  {"Error", UnknownSecurity}};
 constexpr Word ParentalWords[] = {{"Enabled", CharOn}, {"Disabled", CharOff}};
 // A list kept while MAC access control is off is written as off: loading must not switch
 // filtering on.
@@ -242,7 +243,10 @@ public:
         return value.value_or(0);
     }
 
-    std::string Text(std::string_view key, std::size_t maxLength) { return Bounded(Value(key), maxLength); }
+    // An empty text reads as empty, as "NotSet" does.
+    std::string Text(std::string_view key, std::size_t maxLength) {
+        return Bounded(Value(key, {}, EmptyValue::Allowed), maxLength);
+    }
 
     std::string MAC(std::string_view key) { return Bounded(OneWord(key), MACMax); }
 
@@ -251,6 +255,14 @@ public:
         if (value.size() > ListTextMaxLength)
             return Fail();
         return value == NotSet ? std::string() : FromProfileListForm(value);
+    }
+
+    // A list whose "NotSet" keeps what the model holds: none.
+    std::optional<std::string> ListOrNotSet(std::string_view key) {
+        std::string list = List(key);
+        if (lastValue_ == NotSet)
+            return std::nullopt;
+        return list;
     }
 
     std::optional<AddressOctets> Address(const AddressLine& line) {
@@ -276,14 +288,21 @@ public:
     // Every line read, and each where it belongs.
     bool Complete() const { return !failed_ && next_ == lines_.size(); }
 
+    // The value of the line read last, as the file writes it.
+    std::string_view LastValue() const { return lastValue_; }
+
 private:
     std::string Fail() {
         failed_ = true;
         return {};
     }
 
+    enum class EmptyValue { Refused, Allowed };
+
     // The rest of the next line after its key and ": "; that key must be `key` or `otherKey`.
-    std::string_view Value(std::string_view key, std::string_view otherKey = {}) {
+    std::string_view Value(std::string_view key, std::string_view otherKey = {},
+                           EmptyValue empty = EmptyValue::Refused) {
+        lastValue_ = {};
         if (failed_ || next_ == lines_.size()) {
             failed_ = true;
             return {};
@@ -297,10 +316,11 @@ private:
             return {};
         }
         line.remove_prefix(separator + KeyValueSeparator.size());
-        if (line.empty() || !FitsOneLine(line)) {
+        if ((line.empty() && empty == EmptyValue::Refused) || !FitsOneLine(line)) {
             failed_ = true;
             return {};
         }
+        lastValue_ = line;
         return line;
     }
 
@@ -339,16 +359,17 @@ private:
 
     std::vector<std::string_view> lines_;
     std::size_t next_ = 0;
+    std::string_view lastValue_;
     bool failed_ = false;
 };
 
 } // namespace
 
-std::size_t ParentalRuleCountOf(std::string_view scheduleList) {
+std::vector<std::size_t> ParentalRuleEntriesOf(std::string_view scheduleList) {
     ParentalRules rules{};
     FreeAllSlots(rules);
     ParseParentalRules(scheduleList, rules);
-    return CountInUse(rules);
+    return SlotsInRowOrder(rules);
 }
 
 std::optional<std::string> WriteProfile(const RouterModel& model) {
@@ -387,14 +408,12 @@ std::optional<std::string> WriteProfile(const RouterModel& model) {
     }
 
     if (out.Word(ParentalLine, static_cast<std::uint8_t>(s.ParentalControl)) == CharOn) {
+        // The rules and their URL lists from one source, the schedule list text and the lists
+        // that went with its entries, so that each URL line belongs to the rule the reader gives
+        // it: one line per rule the text yields, in the text's order.
         out.List(ScheduleListKey, s.ScheduleList.view());
-        // One URL line per rule the schedule list yields, so the reader finds as many as it
-        // expects; row r holds the rule of entry r.
-        const std::size_t rules = ParentalRuleCountOf(s.ScheduleList.view());
-        for (std::size_t row = 0; row < rules; ++row) {
-            const auto slot = SlotOfRow(model.parental, static_cast<int>(row));
-            out.Text(URLKey, slot ? model.parental[*slot].URL.view() : std::string_view());
-        }
+        for (const std::size_t entry : ParentalRuleEntriesOf(s.ScheduleList.view()))
+            out.Text(URLKey, s.ScheduleURLs[entry].view());
     }
 
     if (out.Word(MACAccessLine, s.MACAccessControl) != OffFlag)
@@ -428,12 +447,13 @@ std::optional<Profile> ParseProfile(std::string_view bytes) {
     p.LanIP = in.Address(LanIPLine);
     p.LanNetmask = in.Address(LanNetmaskLine);
 
-    p.dhcp_user_mac = in.List(ReservedMACsKey);
-    p.dhcp_user_ip = in.List(ReservedIPsKey);
+    p.dhcp_user_mac = in.ListOrNotSet(ReservedMACsKey);
+    p.dhcp_user_ip = in.ListOrNotSet(ReservedIPsKey);
 
     p.Wireless = in.Word(WirelessLine);
     p.SSID = in.Text(SSIDKey, SSIDMax);
     p.ChannelNo = in.Byte(ChannelKey);
+    p.ChannelNoText = in.LastValue();
     p.d11g_mode = in.Word(NetworkModeLine);
     p.WirelessSecurity = in.Word(SecurityLine);
     if (p.WirelessSecurity == SecurityWEP) {
@@ -449,7 +469,7 @@ std::optional<Profile> ParseProfile(std::string_view bytes) {
     p.ParentalControl = static_cast<char>(in.Word(ParentalLine));
     if (p.ParentalControl == CharOn) {
         p.ScheduleList = in.List(ScheduleListKey);
-        p.URLs.resize(ParentalRuleCountOf(p.ScheduleList));
+        p.URLs.resize(ParentalRuleEntriesOf(p.ScheduleList).size());
         for (std::string& url : p.URLs)
             url = in.Text(URLKey, URLListMax);
     }

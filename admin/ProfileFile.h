@@ -7,10 +7,13 @@
 // lock the user out of the router.
 //
 // The file round-trips: an empty value is written "NotSet"; texts (password, hint, SSID, keys,
-// URLs) are read as the exact rest of the line after the key's ": ", so blanks inside or at their
-// ends survive; every other value is one word without blank, lists holding a comma in place of
-// each blank. Lines end in LF; when reading, one CR before the LF is dropped, a missing last LF is
-// accepted and empty lines are skipped.
+// URLs, the DMZ host) are read as the exact rest of the line after the key's ": ", so blanks inside
+// or at their ends survive, and nothing after it reads as an empty text; every other value is one
+// word without blank, lists holding a comma in place of each blank. Lines end in LF; when reading,
+// one CR before the LF is dropped, a missing last LF is accepted and empty lines are skipped.
+//
+// Parsing checks the form of the file only; ProfileRefusal (ProfileChecks.h) checks its values as
+// the pages and editors would.
 
 #include "link/SettingsModel.h"
 
@@ -50,14 +53,18 @@ struct Profile {
     std::string WanMAC;
     std::optional<AddressOctets> LanIP;
     std::optional<AddressOctets> LanNetmask;
-    // Address reservations: list texts with blanks between the entries.
-    std::string dhcp_user_mac;
-    std::string dhcp_user_ip;
+    // Address reservations: list texts with blanks between the entries; none: "NotSet", which keeps
+    // what the model holds.
+    std::optional<std::string> dhcp_user_mac;
+    std::optional<std::string> dhcp_user_ip;
     // Wireless.
     std::uint8_t Wireless = OffFlag;
     std::string SSID; // empty: "NotSet", which keeps the SSID the model holds
     std::uint8_t ChannelNo = 0;
+    std::string ChannelNoText; // the channel as the file writes it
     std::uint8_t d11g_mode = MixedBG;
+    // SecurityDisabled .. SecurityWPAAES, or 0 for "Error" (a security the model did not know),
+    // which loads as none.
     std::uint8_t WirelessSecurity = SecurityDisabled;
     std::uint8_t WEPEncryptionMethod = 0; // with SecurityWEP
     std::uint8_t WEPDefaultKey = 0;
@@ -67,7 +74,7 @@ struct Profile {
     // Parental control.
     char ParentalControl = CharOff;
     std::string ScheduleList;
-    std::vector<std::string> URLs; // the URLList of each rule of ScheduleList, in row order
+    std::vector<std::string> URLs; // the URLList of each rule of ScheduleList, in its order
     // MAC access.
     std::uint8_t MACAccessControl = OffFlag; // OffFlag, MACGrantOn or MACDenyOn
     std::string MACList;
@@ -89,7 +96,9 @@ struct Profile {
 // as it is (a line end or zero byte in a text, a text that spells "NotSet", a comma inside a list
 // entry, a password that scrambles into such a text): such a file would load something else.
 // MAC access kept while switched off (modes 11 and 12) is written as switched off, so loading never
-// switches filtering on.
+// switches filtering on. The parental rules are those of the ScheduleList text, each with the URL
+// list that went with it (ScheduleURLs), in the text's order: rules added or deleted in the page
+// and not applied are in neither.
 std::optional<std::string> WriteProfile(const RouterModel& model);
 
 // The whole file read and checked; none when it is short, cut, holds a line out of place or an
@@ -97,7 +106,8 @@ std::optional<std::string> WriteProfile(const RouterModel& model);
 // longer than its field.
 std::optional<Profile> ParseProfile(std::string_view bytes);
 
-// The file at `path` read whole and parsed; none when it cannot be read or does not parse.
+// The file at `path` read whole and parsed; none when it cannot be read whole (no regular file,
+// which is not waited on, or far larger than any profile) or does not parse.
 std::optional<Profile> ReadProfileFile(const std::filesystem::path& path);
 
 // Writes the model's profile to `path` (mode 0600, atomically). False when it was not written:
@@ -105,5 +115,6 @@ std::optional<Profile> ReadProfileFile(const std::filesystem::path& path);
 // `path` is then left as it was.
 bool SaveProfileFile(const std::filesystem::path& path, const RouterModel& model);
 
-// Number of parental rules a ScheduleList text yields, and so of the URL lines that follow it.
-std::size_t ParentalRuleCountOf(std::string_view scheduleList);
+// The entries of a ScheduleList text that are parental rules (they hold an address), in order:
+// the rules of the URL lines that follow it. Entry k is the rule the parser puts into slot k.
+std::vector<std::size_t> ParentalRuleEntriesOf(std::string_view scheduleList);

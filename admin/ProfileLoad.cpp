@@ -32,13 +32,27 @@ void ApplyBasicSettings(const Profile& p, RouterSettingsImage& s) {
     StoreAddress(p.LanNetmask, s.LanNetmask);
 }
 
+// "NotSet" keeps a list as the model holds it; with both kept, the reservations stay exactly as
+// they are, so the next reservation command sends what the router has.
+void ApplyAddressReservations(const Profile& p, RouterModel& model) {
+    RouterSettingsImage& s = model.settings;
+    if (!p.dhcp_user_mac && !p.dhcp_user_ip)
+        return;
+    if (p.dhcp_user_mac)
+        s.dhcp_user_mac = *p.dhcp_user_mac;
+    if (p.dhcp_user_ip)
+        s.dhcp_user_ip = *p.dhcp_user_ip;
+    ParseReservedAddressLists(s.dhcp_user_mac.view(), s.dhcp_user_ip.view(), model.reserved);
+}
+
 void ApplyWireless(const Profile& p, RouterSettingsImage& s) {
     s.Wireless = p.Wireless;
     if (!p.SSID.empty())
         s.SSID = p.SSID;
     s.ChannelNo = p.ChannelNo;
     s.d11g_mode = p.d11g_mode;
-    s.WirelessSecurity = p.WirelessSecurity;
+    const bool known = p.WirelessSecurity >= SecurityDisabled && p.WirelessSecurity <= SecurityWPAAES;
+    s.WirelessSecurity = known ? p.WirelessSecurity : std::uint8_t{SecurityDisabled};
     if (p.WirelessSecurity == SecurityWEP) {
         s.WEPEncryptionMethod = p.WEPEncryptionMethod;
         s.WEPDefaultKey = p.WEPDefaultKey;
@@ -59,9 +73,13 @@ void ApplyParentalControl(const Profile& p, RouterModel& model) {
         return;
     s.ScheduleList = p.ScheduleList;
     ParseParentalRules(s.ScheduleList.view(), model.parental);
+    // Each URL list goes to its rule and is kept for that rule's entry of the schedule list.
+    s.ScheduleURLs.fill(ListText{});
     for (std::size_t row = 0; row < p.URLs.size(); ++row) {
-        if (const auto slot = SlotOfRow(model.parental, static_cast<int>(row)))
+        if (const auto slot = SlotOfRow(model.parental, static_cast<int>(row))) {
             model.parental[*slot].URL = p.URLs[row];
+            s.ScheduleURLs[*slot] = p.URLs[row];
+        }
     }
 }
 
@@ -176,10 +194,7 @@ void ApplyProfileGroup(const Profile& profile, ProfileGroup group, RouterModel& 
     case ProfileGroup::BasicSettings:
         return ApplyBasicSettings(profile, model.settings);
     case ProfileGroup::AddressReservations:
-        model.settings.dhcp_user_mac = profile.dhcp_user_mac;
-        model.settings.dhcp_user_ip = profile.dhcp_user_ip;
-        return ParseReservedAddressLists(model.settings.dhcp_user_mac.view(),
-                                         model.settings.dhcp_user_ip.view(), model.reserved);
+        return ApplyAddressReservations(profile, model);
     case ProfileGroup::Wireless:
         return ApplyWireless(profile, model.settings);
     case ProfileGroup::ParentalControl:

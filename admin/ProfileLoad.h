@@ -41,9 +41,9 @@ const std::vector<ProfileLoadStep>& ProfileLoadSteps();
 void EmptyRuleTables(RouterModel& model);
 
 // Stores one group of the profile into the model, its list texts parsed into their tables.
-// "NotSet" empties a value, but for the SSID, which stays as the model holds it, and the
-// addresses, of which only the first octet becomes 0. A DMZ that the profile leaves unset is
-// switched off.
+// "NotSet" empties a value, but for the SSID and the reservation lists, which stay as the model
+// holds them, and the addresses, of which only the first octet becomes 0. A DMZ that the profile
+// leaves unset is switched off.
 void ApplyProfileGroup(const Profile& profile, ProfileGroup group, RouterModel& model);
 
 // Sends one command of a load step. The page commands carry the values their pages show of

@@ -50,10 +50,16 @@ void PutBack(RouterModel& model, const RouterModel& before) {
 
 } // namespace
 
-bool ConfirmChange(PageServices& services, const QString& question) {
+Confirmation AskConfirmation(PageServices& services, const QString& question) {
     const std::uint64_t epoch = services.ModelEpoch();
     const int answer = services.UserDialogs().MessageBox(question, services.Texts().Warning, mb::OkCancel);
-    return answer == mb::IdOk && services.ModelEpoch() == epoch;
+    if (services.ModelEpoch() != epoch)
+        return Confirmation::RouterLost;
+    return answer == mb::IdOk ? Confirmation::Ok : Confirmation::Cancel;
+}
+
+bool ConfirmChange(PageServices& services, const QString& question) {
+    return AskConfirmation(services, question) == Confirmation::Ok;
 }
 
 ChangeOutcome RunChange(PageServices& services, const RouterChange& change) {

@@ -58,6 +58,16 @@ enum class ChangeOutcome {
 // the done message; the poll restarted at 5000 ms either way.
 ChangeOutcome RunChange(PageServices& services, const RouterChange& change);
 
-// Asks the user an OK/Cancel question titled "_Warning". False also when the router was lost (the
-// model emptied) while the box was open: the answer then belongs to a model that is gone.
+enum class Confirmation {
+    Ok,
+    Cancel,
+    // The model was emptied while the box was open (the lost router closes it): the answer, whatever
+    // it was, belongs to a model that is gone, so neither OK's nor Cancel's work may run.
+    RouterLost,
+};
+
+// Asks the user an OK/Cancel question titled "_Warning".
+Confirmation AskConfirmation(PageServices& services, const QString& question);
+
+// True only when the user said OK to the model that is still there.
 bool ConfirmChange(PageServices& services, const QString& question);

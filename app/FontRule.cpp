@@ -1,7 +1,9 @@
 #include "app/FontRule.h"
 
+#include "app/LanguageSectionTable.h"
 #include "app/PageControl.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFont>
 #include <QGroupBox>
@@ -24,14 +26,49 @@ namespace {
 constexpr int kComboPointSizeLowDpi = 10;
 constexpr int kComboPointSizeHighDpi = 8;
 
-// The layouts were drawn for these faces of another desktop. Liberation Sans has the widths of
-// Arial, close to those of the MS Sans Serif family, so the drawn layouts fit; DejaVu Sans, much
-// wider, is only the last resort.
-constexpr std::array kLayoutFaces = {"MS Sans Serif", "Microsoft Sans Serif", "Small Fonts", "Arial"};
-const QStringList& StandInFaces() {
-    static const QStringList faces = {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-                                      QStringLiteral("DejaVu Sans")};
-    return faces;
+// The layouts were drawn in faces of another desktop. Each resolves to installed faces of close
+// metrics (Liberation Sans has the widths of Arial, close to those of the MS Sans Serif family), so
+// the drawn layouts fit; DejaVu, much wider, is only the last resort.
+struct LayoutFace {
+    const char* face;
+    std::array<const char*, 2> closeFaces;
+    const char* lastResort;
+};
+constexpr std::array kLayoutFaces = {
+    LayoutFace{"MS Sans Serif", {"Liberation Sans", "Arimo"}, "DejaVu Sans"},
+    LayoutFace{"Microsoft Sans Serif", {"Liberation Sans", "Arimo"}, "DejaVu Sans"},
+    LayoutFace{"Small Fonts", {"Liberation Sans", "Arimo"}, "DejaVu Sans"},
+    LayoutFace{"Arial", {"Liberation Sans", "Arimo"}, "DejaVu Sans"},
+    // The proportional Japanese faces: their Latin letters from the same faces, the kana and kanji
+    // from the language's CJK faces that follow.
+    LayoutFace{"MS UI Gothic", {"Liberation Sans", "Arimo"}, "DejaVu Sans"},
+    LayoutFace{"MS PGothic", {"Liberation Sans", "Arimo"}, "DejaVu Sans"},
+    LayoutFace{"MS Serif", {"Liberation Serif", "Tinos"}, "DejaVu Serif"},
+    // A fixed-pitch Japanese face; IPAGothic was drawn to its widths.
+    LayoutFace{"MS Gothic", {"IPAGothic", "Liberation Mono"}, "DejaVu Sans Mono"},
+};
+
+// The built-in face and size of the layouts, entry 0 of the font table before any "_Font".
+constexpr const char* kLayoutFace = "MS Sans Serif";
+constexpr int kLayoutPointSize = 8;
+
+// Proportional CJK faces, with a bold, for the characters the Latin faces lack. The language's
+// own comes first: Japanese, Chinese and Korean draw the same code points in their own forms, and
+// a fixed-pitch face that the system would pick otherwise spaces kana out.
+constexpr const char* kJapaneseFace = "BIZ UDPGothic";
+constexpr const char* kJapaneseFaceWithoutBold = "IPAPGothic";
+constexpr const char* kChineseAndKoreanFace = "WenQuanYi Micro Hei";
+
+QStringList CjkFaces(std::string_view section) {
+    if (section == catalogue_section::kJapanese) {
+        return {kJapaneseFace, kJapaneseFaceWithoutBold, kChineseAndKoreanFace};
+    }
+    return {kChineseAndKoreanFace, kJapaneseFace, kJapaneseFaceWithoutBold};
+}
+
+void Substitute(const QString& face, const QStringList& faces) {
+    QFont::removeSubstitutions(face);
+    QFont::insertSubstitutions(face, faces);
 }
 
 // Classes that take the entry's face and size. The match is on the exact dynamic type so that
@@ -101,13 +138,26 @@ void UIFontTable::SetFace0(std::string_view face) {
 }
 
 void UIFontTable::Reset() {
-    entries_ = {UIFontEntry{"MS Sans Serif", 8}, UIFontEntry{"Small Fonts", 6}};
+    entries_ = {UIFontEntry{kLayoutFace, kLayoutPointSize}, UIFontEntry{"Small Fonts", 6}};
 }
 
-void RegisterFontSubstitutes() {
-    for (const char* face : kLayoutFaces) {
-        QFont::insertSubstitutions(QString::fromLatin1(face), StandInFaces());
+void UseProgramFonts(std::string_view section) {
+    const QStringList cjk = CjkFaces(section);
+    for (const LayoutFace& layout : kLayoutFaces) {
+        QStringList faces;
+        for (const char* face : layout.closeFaces) {
+            faces << QString::fromLatin1(face);
+        }
+        Substitute(QString::fromLatin1(layout.face),
+                   faces + cjk + QStringList{QString::fromLatin1(layout.lastResort)});
     }
+    // A catalogue's "_Font" may name a CJK face this machine lacks: the others stand in.
+    for (const QString& face : cjk) {
+        QStringList others = cjk;
+        others.removeAll(face);
+        Substitute(face, others);
+    }
+    QApplication::setFont(QFont(QString::fromLatin1(kLayoutFace), kLayoutPointSize));
 }
 
 int ScreenPixelsPerInch() {
@@ -127,7 +177,6 @@ void ApplyJapaneseFonts(QWidget& window) {
 }
 
 void ApplyJapaneseFonts(QWidget& window, int pixelsPerInch) {
-    RegisterFontSubstitutes();
     const UIFontTable& table = UIFontTable::Instance();
     const int index = UIFontTable::IndexForPixelsPerInch(pixelsPerInch);
     const UIFontEntry& entry = table.Entry(index);

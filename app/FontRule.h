@@ -52,7 +52,11 @@ void ApplyJapaneseFonts(QWidget& window, int pixelsPerInch);
 int ScreenPixelsPerInch();
 void SetPixelsPerInchForTesting(std::optional<int> pixelsPerInch);
 
-// Maps the layout faces that Linux does not have ("MS Sans Serif", "Microsoft Sans Serif", "Small
-// Fonts", "Arial") to installed faces of close metrics (Liberation Sans). Idempotent;
-// ApplyJapaneseFonts calls it, and start-up should call it before building windows.
-void RegisterFontSubstitutes();
+// The program's fonts for a catalogue section, set once at start-up before any window is made:
+// the faces the layouts name ("MS Sans Serif", "Arial", "MS Serif", "MS Gothic", ...) resolve to
+// installed faces of close metrics (the Liberation faces), with the language's proportional CJK
+// faces next for the characters those lack, and DejaVu only where nothing closer is installed. The
+// application font, which every window, dialog, list and menu, Qt's own dialogs included, takes
+// unless it sets its own, becomes the layouts' face at its size ("MS Sans Serif", 8 points).
+// Fonts resolved before a later call may keep their earlier fallbacks: one language per run.
+void UseProgramFonts(std::string_view section);

@@ -544,7 +544,7 @@ void TMainFrm::QueryEndSession() {
           WirelessConnectivityCheckTimer, FirmwareUpdateCheckTimer, PeriodicNetworkCheckingTimer}) {
         timer->stop();
     }
-    for (WorkerThread* worker : {ReceiveThread.get(), PendingThread.get(), UpgradeThread.get()}) {
+    for (WorkerThread* worker : Workers()) {
         if (worker != nullptr && worker->Running()) {
             worker->Terminate();
         }
@@ -563,11 +563,15 @@ void TMainFrm::ExternalCloseMessage() {
 }
 
 void TMainFrm::JoinWorkers() {
-    for (WorkerThread* worker : {ReceiveThread.get(), PendingThread.get(), UpgradeThread.get()}) {
+    for (WorkerThread* worker : Workers()) {
         if (worker != nullptr) {
             worker->Stop();
         }
     }
+}
+
+std::array<WorkerThread*, 3> TMainFrm::Workers() const {
+    return {ReceiveThread.get(), PendingThread.get(), links.RunningUpload ? links.RunningUpload() : nullptr};
 }
 
 bool TMainFrm::CheckRunInProgress() const {

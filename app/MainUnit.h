@@ -14,6 +14,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -53,6 +54,8 @@ public:
         std::function<void()> RefreshNetworkTree;            // the overview's refresh button
         std::function<void(HelpWindowId id)> ShowHelpWindow; // modeless; an open one is raised
         std::function<void()> HideAllHelpWindows;
+        // The firmware upload running now (the progress dialog's thread); nullptr when there is none.
+        std::function<WorkerThread*()> RunningUpload;
     };
 
     // The desktop layers; defaults are the real ones.
@@ -166,10 +169,10 @@ public:
     QTimer* FirmwareUpdateCheckTimer;
     QTimer* PeriodicNetworkCheckingTimer;
 
-    // Workers, owned here and joined when the program ends.
+    // Workers, owned here and joined when the program ends; the firmware upload, owned by its
+    // dialog, is stopped and joined with them.
     std::unique_ptr<WorkerThread> ReceiveThread;
     std::unique_ptr<WorkerThread> PendingThread;
-    std::unique_ptr<WorkerThread> UpgradeThread;
 
     // What the pages and dialogs use to reach the model, the user and the router.
     std::unique_ptr<MainWindowServices> Services;
@@ -207,6 +210,7 @@ private:
     bool CheckRunInProgress() const;
     void ShowPageFromTray(PageIndex page, TrayMenuItem item);
     void JoinWorkers();
+    std::array<WorkerThread*, 3> Workers() const;
 
     std::unique_ptr<Tray> tray_;
     int trayImage_ = -1; // what the tray shows while tray_->Shown()

@@ -47,6 +47,10 @@ void MainWindowServices::StartPoll(int intervalMs) {
     frm_.PeriodicNetworkCheckingTimer->start(intervalMs);
 }
 
+void MainWindowServices::ResumePoll() {
+    frm_.PeriodicNetworkCheckingTimer->start();
+}
+
 void MainWindowServices::ShowWaitDialog() {
     if (frm_.WaitFrm != nullptr)
         UserDialogs().ShowModal(*frm_.WaitFrm);

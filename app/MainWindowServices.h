@@ -24,6 +24,7 @@ public:
     CommandSender& Sender() override;
     void StopPoll() override;
     void StartPoll(int intervalMs) override;
+    void ResumePoll() override;
     void ShowWaitDialog() override;
     std::uint64_t ModelEpoch() const override;
     void ShowSettingsSection(int code) override;

@@ -4,6 +4,10 @@
 
 #include <QEvent>
 #include <QStackedWidget>
+#include <QStyleOptionTabWidgetFrame>
+#include <QStylePainter>
+
+#include <algorithm>
 
 namespace {
 
@@ -23,7 +27,7 @@ PageControl::PageControl(QWidget* parent)
     : QWidget(parent), tabRow_(new PageTabRow(this)), stack_(new QStackedWidget(this)) {
     setObjectName(QStringLiteral("PageControl1"));
     tabRow_->setObjectName(QStringLiteral("PageControl1Tabs"));
-    stack_->setFrameShape(QFrame::StyledPanel);
+    stack_->setFrameShape(QFrame::NoFrame); // this control draws the page's frame, joined to the tabs
 
     for (int i = 0; i < kPageCount; ++i) {
         auto* sheet = new QWidget(stack_);
@@ -108,17 +112,52 @@ void PageControl::RebuildTabs() {
     LayOut();
 }
 
+int PageControl::FrameWidth() const {
+    return style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+}
+
+QRect PageControl::PageFrame() const {
+    const int rowsHeight = tabRow_->isVisibleTo(this) ? tabRow_->height() : 0;
+    // The last row of tabs reaches down over the frame's edge, as a tab widget's tab bar does.
+    const int top = rowsHeight > 0 ? rowsHeight - tabRow_->Overlap() : 0;
+    return {0, top, width(), height() - top};
+}
+
 void PageControl::LayOut() {
-    const int rowsHeight = tabRow_->isVisibleTo(this) ? tabRow_->HeightFor(width()) : 0;
+    const bool tabsShown = tabRow_->isVisibleTo(this);
+    const int rowsHeight = tabsShown ? tabRow_->HeightFor(width()) : 0;
+    const int overlap = tabsShown ? tabRow_->Overlap() : 0;
+    // The sheets start below the tabs that reach over the frame's edge.
+    const int frame = FrameWidth();
+    const int sheetTop = std::max(frame, overlap);
     // The pages are laid out for a fixed area: a second row of tabs makes the control taller
     // (downwards) rather than cutting the pages' bottom off.
-    const int stackHeight = kPageAreaHeight + 2 * stack_->frameWidth();
-    if (height() - rowsHeight < stackHeight) {
-        resize(width(), rowsHeight + stackHeight); // comes back here through resizeEvent
+    const int needed = rowsHeight - overlap + sheetTop + kPageAreaHeight + frame;
+    if (height() < needed) {
+        resize(width(), needed); // comes back here through resizeEvent
         return;
     }
     tabRow_->setGeometry(0, 0, width(), rowsHeight);
-    stack_->setGeometry(0, rowsHeight, width(), std::max(0, height() - rowsHeight));
+    tabRow_->raise(); // the selected tab covers the frame's edge
+    const QRect pageFrame = PageFrame();
+    stack_->setGeometry(pageFrame.adjusted(frame, sheetTop, -frame, -frame));
+    update();
+}
+
+void PageControl::paintEvent(QPaintEvent*) {
+    if (!stack_->isVisibleTo(this)) {
+        return; // no page, no frame
+    }
+    QStylePainter painter(this);
+    QStyleOptionTabWidgetFrame option;
+    option.initFrom(this);
+    option.rect = PageFrame();
+    option.shape = QTabBar::RoundedNorth;
+    option.lineWidth = FrameWidth();
+    option.tabBarSize = tabRow_->size();
+    option.tabBarRect = tabRow_->geometry();
+    option.selectedTabRect = tabRow_->SelectedTabRect().translated(tabRow_->pos());
+    painter.drawPrimitive(QStyle::PE_FrameTabWidget, option);
 }
 
 void PageControl::resizeEvent(QResizeEvent* event) {
@@ -128,7 +167,7 @@ void PageControl::resizeEvent(QResizeEvent* event) {
 
 void PageControl::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange) {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
         LayOut(); // captions took new widths
     }
 }
@@ -140,4 +179,5 @@ void PageControl::ShowActive() {
     } else {
         stack_->hide(); // no page left to show
     }
+    update();
 }

@@ -16,7 +16,7 @@ class PageTabRow;
 class PageControl : public QWidget {
     Q_OBJECT
 public:
-    // Height of the area every page is laid out for, below the tab rows.
+    // Height of the area every page is laid out for, below the tab rows and inside the frame.
     static constexpr int kPageAreaHeight = 349;
 
     explicit PageControl(QWidget* parent = nullptr);
@@ -46,8 +46,12 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    int FrameWidth() const;
+    // The page's frame: below the tab rows, the last of which reaches over its edge.
+    QRect PageFrame() const;
     void RebuildTabs();
     // The tab row takes the rows it needs; the sheets get the rest.
     void LayOut();

@@ -25,6 +25,8 @@ public:
     // The periodic status poll.
     virtual void StopPoll() = 0;
     virtual void StartPoll(int intervalMs) = 0;
+    // Starts the poll again at the interval it had when it was stopped.
+    virtual void ResumePoll() = 0;
     // The modal wait dialog shown while the router applies a change; returns when it closes.
     virtual void ShowWaitDialog() = 0;
     // Changes whenever the model was emptied (a new check run, a lost router): a dialog that

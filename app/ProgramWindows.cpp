@@ -28,6 +28,7 @@ ProgramWindows::ProgramWindows(TMainFrm::Platform platform) : mainFrm_(std::move
 ProgramWindows::~ProgramWindows() {
     mainFrm_.links.ShowHelpWindow = nullptr;
     mainFrm_.links.HideAllHelpWindows = nullptr;
+    mainFrm_.links.RunningUpload = nullptr;
     mainFrm_.links.ShowPasswordGate = nullptr;
     mainFrm_.WaitFrm = nullptr;
     if (mainFrm_.Pages) {
@@ -109,6 +110,7 @@ TMainFrm::StartResult ProgramWindows::Start() {
 void ProgramWindows::ConnectFirmwareDialogs() {
     TUpgradeFirmwareOngoingFrm& ongoing = *upgradeFirmwareOngoingFrm_;
     checkFirmwareFrm_->SetUpgradeDialog(&ongoing);
+    mainFrm_.links.RunningUpload = [&ongoing] { return ongoing.UploadThread(); };
     connection_->Sender().SetFirmwareUploadStarter([&ongoing] { return ongoing.StartUpload(); });
     // A refusal ends the run with a message box: after the reply has been applied, not inside it.
     const auto later = [&ongoing](void (TUpgradeFirmwareOngoingFrm::*handler)()) {

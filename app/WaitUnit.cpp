@@ -4,6 +4,7 @@
 #include "app/DialogTitleBar.h"
 #include "app/MainUnit.h"
 #include "app/TextLoader.h"
+#include "app/WrappedLabel.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -46,6 +47,7 @@ void TWaitFrm::FormCreate() {
     TextTable table;
     table.Caption("_WaitFrmCaption", this).Caption("_LblProcessingCaption", LblProcessing);
     LoadWindowTexts(*this, table);
+    EvenLines(LblProcessing);
 }
 
 void TWaitFrm::showEvent(QShowEvent* event) {

@@ -1,4 +1,4 @@
-#include "app/FontRule.h"
+#include "app/ProgramLanguage.h"
 #include "app/ProgramWindows.h"
 #include "firmware/FtpClient.h"
 #include "platform/NetworkManagerDhcp.h"
@@ -59,7 +59,7 @@ void StartupFailureOnly(QtMsgType type, const QMessageLogContext& context, const
 }
 
 int Run(QApplication& app) {
-    RegisterFontSubstitutes();
+    UseSystemLanguage();
 
     // Every window is created once, main window first, and lives until the program ends.
     ProgramWindows windows;

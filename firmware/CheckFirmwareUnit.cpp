@@ -3,14 +3,15 @@
 #include "app/DesktopPlacement.h"
 #include "app/DialogTitleBar.h"
 #include "app/MainUnit.h"
+#include "app/OuterSize.h"
 #include "app/PageServices.h"
 #include "app/TextLoader.h"
+#include "app/UserInputBlock.h"
 #include "firmware/FirmwareList.h"
 #include "firmware/FirmwareServer.h"
 #include "firmware/UpgradeFirmwareOngoingUnit.h"
 #include "link/Protocol.h"
 #include "link/SettingsModel.h"
-#include "monitor/PeriodicPoll.h"
 #include "platform/Dialogs.h"
 #include "text/MessageCatalogue.h"
 
@@ -22,10 +23,24 @@
 #include <QShowEvent>
 #include <QTimer>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <system_error>
 
 namespace {
+
+// The window's outer sizes at 96 dots per inch: the checking and image download looks, and the
+// newer-version notice and the language choice.
+constexpr int LookWidth = 376;
+constexpr int ShortHeight = 170;
+constexpr int TallHeight = 250;
+
+// No width: the window keeps the width it has.
+void SizeWindow(QWidget& window, std::optional<int> width, int height) {
+    SetOuterSize(window,
+                 {width ? TMainFrm::Scaled(*width) : OuterSize(window).width(), TMainFrm::Scaled(height)});
+}
 
 QFrame* Panel(QWidget* parent, const char* name, QRect place) {
     auto* panel = new QFrame(parent);
@@ -68,13 +83,40 @@ constexpr std::array<LanguageButton, ImageChoices.size()> LanguageCaptions{{
     {"_CT", "Traditional Chinese"},
 }};
 
+// The language buttons in rows of three, from the panel's left margin to its right one. The columns
+// keep their given widths where the captions fit them; otherwise each column takes what its widest
+// caption needs and an even share of the room left, so that no language name is cut.
+void PlaceLanguageButtons(const std::array<QRadioButton*, ImageChoices.size()>& buttons, int room) {
+    constexpr std::size_t kColumns = 3;
+    constexpr std::array<int, kColumns> kGivenWidths = {112, 112, 105};
+    std::array<int, kColumns> needed{};
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        needed[i % kColumns] = std::max(needed[i % kColumns], buttons[i]->sizeHint().width());
+    }
+    std::array<int, kColumns> widths = kGivenWidths;
+    if (!std::ranges::equal(needed, kGivenWidths, std::ranges::less_equal{})) {
+        const int spare = std::max(0, room - (needed[0] + needed[1] + needed[2]));
+        for (std::size_t c = 0; c < kColumns; ++c) {
+            widths[c] = needed[c] + spare / static_cast<int>(kColumns);
+        }
+    }
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const std::size_t column = i % kColumns;
+        int left = 16;
+        for (std::size_t c = 0; c < column; ++c) {
+            left += widths[c];
+        }
+        buttons[i]->setGeometry(left, 48 + 24 * static_cast<int>(i / kColumns), widths[column], 17);
+    }
+}
+
 } // namespace
 
 TCheckFirmwareFrm::TCheckFirmwareFrm(QWidget* parent, PageServices& services, FirmwareDialogHost host)
     : QDialog(parent, TitleOnlyDialog()), services_(services), host_(std::move(host)) {
     setObjectName(QStringLiteral("CheckFirmwareFrm"));
     setModal(true);
-    setFixedSize(TMainFrm::Scaled(376), TMainFrm::Scaled(170));
+    SizeWindow(*this, LookWidth, ShortHeight);
 
     PanelCheck = Panel(this, "PanelCheck", {8, 8, 353, 121});
     LblChecking0 = Label(PanelCheck, "LblChecking0", QString(), {8, 16, 337, 13});
@@ -114,9 +156,12 @@ TCheckFirmwareFrm::TCheckFirmwareFrm(QWidget* parent, PageServices& services, Fi
     Button2 = Button(PanelNotify, "Button2", QStringLiteral("No"), {184, 160, 113, 25});
 
     PanelLanguageVersion = Panel(this, "PanelLanguageVersion", {8, 8, 353, 201});
+    // Two lines above the language buttons, for translations longer than one.
     Label1 = Label(PanelLanguageVersion, "Label1",
                    QStringLiteral("Please choose a language version you would like to upgrade."),
-                   {16, 16, 329, 13});
+                   {16, 16, 329, 28});
+    Label1->setWordWrap(true);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     for (std::size_t i = 0; i < LanguageButtons.size(); ++i) {
         const int row = static_cast<int>(i) / 3;
         const int column = static_cast<int>(i) % 3;
@@ -195,10 +240,12 @@ void TCheckFirmwareFrm::FormCreate() {
         return table;
     });
     LblChecking0->setText(CheckingText);
+    PlaceLanguageButtons(LanguageButtons, PanelLanguageVersion->width() - 16 - 8);
 }
 
 void TCheckFirmwareFrm::BtnFWUpgradeClick() {
-    // Between hiding this dialog and showing the progress dialog the main window takes clicks.
+    // From the hand-over until the progress dialog has ended no check starts, not even by a click
+    // made from code.
     if (handingOver_)
         return;
     if (services_.Model().link.InternetUp != 1) {
@@ -213,7 +260,7 @@ void TCheckFirmwareFrm::BtnFWUpgradeClick() {
     HideChoiceLabels();
     PanelNotify->hide();
     PanelLanguageVersion->hide();
-    setFixedSize(TMainFrm::Scaled(376), TMainFrm::Scaled(170));
+    SizeWindow(*this, LookWidth, ShortHeight);
     CheckStep = 0;
     FWProgressBar->setValue(0);
     FWTimer->setInterval(timings_.tickMs);
@@ -290,7 +337,7 @@ void TCheckFirmwareFrm::ListArrived() {
     FWTimer->stop();
     if (comparison->newer) {
         newFirmwareVersion_ = QString::fromLatin1(comparison->serverVersionText);
-        setFixedSize(TMainFrm::Scaled(376), TMainFrm::Scaled(250));
+        SizeWindow(*this, LookWidth, TallHeight);
         LblCurrentFWVersion->setText(QString::fromLatin1(services_.Model().settings.FirmwareVersion.view()));
         LblDetectedFWVersion->setText(*newFirmwareVersion_);
         PanelNotify->show();
@@ -340,9 +387,13 @@ void TCheckFirmwareFrm::HandOver() {
         return;
     }
     handingOver_ = true;
+    // Neither dialog is up while the pause lasts: the main window must not take the user's input.
+    handOverBlock_ = std::make_unique<UserInputBlock>();
     hide();
     QTimer::singleShot(timings_.handOverMs, this, [this] {
         ongoing_->SetNewFirmwareVersion(newFirmwareVersion_);
+        // The progress dialog is modal from the moment it is shown; nothing runs in between.
+        handOverBlock_.reset();
         services_.UserDialogs().ShowModal(*ongoing_);
         handingOver_ = false;
         done(QDialog::Accepted);
@@ -368,7 +419,7 @@ void TCheckFirmwareFrm::Button1Click() {
     LblChecking0->setText(ImageDownloadText);
     LblChecking1->show();
     HideChoiceLabels();
-    setFixedSize(width(), TMainFrm::Scaled(250));
+    SizeWindow(*this, std::nullopt, TallHeight);
     PanelNotify->hide();
     PanelLanguageVersion->show();
 }
@@ -376,7 +427,7 @@ void TCheckFirmwareFrm::Button1Click() {
 void TCheckFirmwareFrm::Button2Click() {
     ShowCheckingLook();
     BtnAbort->hide();
-    setFixedSize(TMainFrm::Scaled(376), TMainFrm::Scaled(170));
+    SizeWindow(*this, LookWidth, ShortHeight);
     PanelNotify->hide();
     Leave();
 }
@@ -388,7 +439,7 @@ void TCheckFirmwareFrm::BtnAbortClick() {
 }
 
 void TCheckFirmwareFrm::BtnUpgradeLanguageClick() {
-    setFixedSize(width(), TMainFrm::Scaled(250));
+    SizeWindow(*this, std::nullopt, TallHeight);
     PanelCheck->hide();
     PanelLanguageVersion->show();
 }
@@ -403,7 +454,7 @@ void TCheckFirmwareFrm::BtnChooseLanguageSelectClick() {
     LblChecking0->setText(ImageDownloadText);
     LblChecking1->show();
     HideChoiceLabels();
-    setFixedSize(TMainFrm::Scaled(376), TMainFrm::Scaled(170));
+    SizeWindow(*this, LookWidth, ShortHeight);
     PanelNotify->hide();
     PanelLanguageVersion->hide();
     PanelCheck->show();
@@ -441,6 +492,6 @@ void TCheckFirmwareFrm::Leave() {
             ftp_->Cancel();
     }
     host_.ModalBusyFlag = 0;
-    services_.StartPoll(PeriodicPoll::IntervalMs);
+    services_.ResumePoll();
     done(QDialog::Rejected);
 }

@@ -21,6 +21,7 @@ class QPushButton;
 class QRadioButton;
 class QTimer;
 class TUpgradeFirmwareOngoingFrm;
+class UserInputBlock;
 
 // The firmware check dialog: downloads the firmware list from the maker's server, compares its
 // release date with the router's, lets the user choose the image's language, downloads the image
@@ -116,7 +117,8 @@ private:
     void HideChoiceLabels();
     // The check cannot go on: the failure text, then the exit.
     void Fail();
-    // Every exit but the hand-over: no download goes on, the busy flag is cleared, the poll runs.
+    // Every exit but the hand-over: no download goes on, the busy flag is cleared, and the poll runs
+    // again at the interval it had.
     void Leave();
     void HandOver();
 
@@ -130,5 +132,6 @@ private:
     std::uint64_t awaitedRun_ = 0; // 0: no download of this check is awaited
     // The server's version text when this check found it newer than the router's.
     std::optional<QString> newFirmwareVersion_;
-    bool handingOver_ = false; // from the hand-over until the progress dialog has ended
+    bool handingOver_ = false;                      // from the hand-over until the progress dialog has ended
+    std::unique_ptr<UserInputBlock> handOverBlock_; // until the progress dialog is shown
 };

@@ -57,6 +57,8 @@ FtpStatus ToStatus(CURLcode code, const TransferState& state) {
         return FtpStatus::TimedOut;
     case CURLE_FILESIZE_EXCEEDED:
         return FtpStatus::TooLarge;
+    case CURLE_PARTIAL_FILE:
+        return FtpStatus::Incomplete;
     case CURLE_ABORTED_BY_CALLBACK:
         return FtpStatus::Cancelled;
     case CURLE_WRITE_ERROR:
@@ -132,5 +134,14 @@ FtpStatus FtpClient::Transfer() {
     const FtpStatus status = ToStatus(curl_easy_perform(c), state);
     if (status != FtpStatus::Done)
         return status;
+    // The transfer library checks the length only when a size was announced, and takes an early
+    // "226" as the end of the file: the size is required here, and compared again.
+    curl_off_t announced = -1;
+    if (curl_easy_getinfo(c, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) != CURLE_OK || announced < 0)
+        return FtpStatus::SizeUnknown;
+    if (state.received != static_cast<std::uint64_t>(announced))
+        return FtpStatus::Incomplete;
+    if (state.received == 0)
+        return FtpStatus::Empty;
     return file.Commit() ? FtpStatus::Done : FtpStatus::LocalFileFailed;
 }

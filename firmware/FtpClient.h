@@ -8,8 +8,12 @@
 //
 // Logs in as "Anonymous" with an empty password, uses passive transfers and always binary type
 // (the server's default type would be ASCII, which corrupts an image). Every phase has a time
-// limit: the connection and each server answer, and a transfer that stalls is broken off. The
-// local file is replaced only when the whole file has come, never left half written.
+// limit: the connection and each server answer, and a transfer that stalls is broken off.
+//
+// A file is kept only when it arrived whole: the server must announce its size (SIZE, asked before
+// the transfer) and exactly that many bytes, at least one, must come. It is written to a temporary
+// file that replaces the local one only then; on every other end the earlier local file stays as
+// it was.
 
 #include "firmware/FirmwareServer.h"
 #include "platform/WorkerThread.h"
@@ -27,6 +31,9 @@ enum class FtpStatus {
     Refused,         // the server refused the folder or the file (e.g. 550)
     TimedOut,        // the server stopped answering, or the transfer stalled
     TooLarge,        // the file is larger than allowed for it
+    SizeUnknown,     // the server announced no size for the file
+    Incomplete,      // the bytes that came are not the size announced (a transfer cut short)
+    Empty,           // the file has no bytes
     Cancelled,       // Cancel() or the owner going away
     LocalFileFailed, // the local file could not be written or put in place
     Failed,          // any other transfer failure

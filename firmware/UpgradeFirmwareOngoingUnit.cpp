@@ -3,6 +3,7 @@
 #include "app/DesktopPlacement.h"
 #include "app/DialogTitleBar.h"
 #include "app/MainUnit.h"
+#include "app/OuterSize.h"
 #include "app/PageServices.h"
 #include "app/TextLoader.h"
 #include "link/CommandSender.h"
@@ -41,14 +42,17 @@ TUpgradeFirmwareOngoingFrm::TUpgradeFirmwareOngoingFrm(QWidget* parent, PageServ
     : QDialog(parent, TitleOnlyDialog()), services_(services), host_(std::move(host)) {
     setObjectName(QStringLiteral("UpgradeFirmwareOngoingFrm"));
     setModal(true);
-    setFixedSize(TMainFrm::Scaled(345), TMainFrm::Scaled(179));
+    SetOuterSize(*this, {TMainFrm::Scaled(345), TMainFrm::Scaled(179)}, Sizing::Sizeable);
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFrameShape(QFrame::StyledPanel);
     Panel1->setGeometry(8, 8, 321, 129);
     LblDownloaded = Label(Panel1, "LblDownloaded", {8, 24, 305, 13});
-    LblWait = Label(Panel1, "LblWait", {8, 56, 305, 13});
+    // Two lines above the progress bar, for translations longer than one.
+    LblWait = Label(Panel1, "LblWait", {8, 56, 305, 30});
+    LblWait->setWordWrap(true);
+    LblWait->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     LblPercentage = Label(Panel1, "LblPercentage", {272, 93, 32, 13});
     LblPercentage->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LblPercentage->setText(QStringLiteral("0 %"));

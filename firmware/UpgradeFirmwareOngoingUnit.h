@@ -53,6 +53,8 @@ public:
     void UploadFinished(UploadResult result);
 
     bool Running() const { return running_; }
+    // The upload thread while an upload is on its way; the end of the session stops and joins it.
+    WorkerThread* UploadThread() const { return upload_.get(); }
     char UpgradeDone = 0;
 
     QFrame* Panel1;

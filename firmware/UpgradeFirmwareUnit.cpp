@@ -7,15 +7,12 @@
 #include <cerrno>
 #include <fstream>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/time.h>
 
 namespace {
 
@@ -34,34 +31,32 @@ std::optional<std::vector<std::uint8_t>> ReadImage(const std::filesystem::path& 
     return image;
 }
 
-bool SetBlocking(int fd, bool blocking) {
-    const int flags = fcntl(fd, F_GETFL);
-    return flags >= 0 && fcntl(fd, F_SETFL, blocking ? flags & ~O_NONBLOCK : flags | O_NONBLOCK) == 0;
-}
+using Clock = std::chrono::steady_clock;
 
-// Waits until the connection is made or has failed, the time limit has passed or the owner stops
-// the thread; true when the socket became writable.
-bool AwaitConnection(int fd, std::chrono::milliseconds limit, const WorkerThread& worker) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
+enum class Wait { Ready, TimedOut, Stopped, Failed };
+
+// Waits until the socket takes data (a connection made or failed, room to send), the deadline
+// passes or the owner stops the thread. Without a terminate event the wait is cut into slices.
+Wait AwaitWritable(int fd, Clock::time_point deadline, const WorkerThread& worker, int terminateEvent) {
     while (!worker.Terminated()) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0)
-            return false;
-        pollfd waiting{fd, POLLOUT, 0};
-        const int ready = poll(&waiting, 1, static_cast<int>(std::min<std::int64_t>(left.count(), 100)));
-        if (ready == 1)
-            return true;
+            return Wait::TimedOut;
+        pollfd waiting[2] = {{fd, POLLOUT, 0}, {terminateEvent, POLLIN, 0}}; // a negative fd is skipped
+        const auto slice = terminateEvent >= 0 ? left.count() : std::min<std::int64_t>(left.count(), 100);
+        const int ready = poll(waiting, 2, static_cast<int>(std::min<std::int64_t>(slice, 60000)));
         if (ready < 0 && errno != EINTR)
-            return false;
+            return Wait::Failed;
+        if (ready > 0 && waiting[0].revents != 0)
+            return Wait::Ready;
     }
-    return false;
+    return Wait::Stopped;
 }
 
-// A TCP connection to the router within the time limit, left blocking with a send time-out.
-UniqueFd Connect(const UploadSettings& s, const WorkerThread& worker) {
-    UniqueFd connection(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (!connection.Valid() || !SetBlocking(connection.Get(), false))
+// A TCP connection to the router within the time limit; the socket stays non-blocking.
+UniqueFd Connect(const UploadSettings& s, const WorkerThread& worker, int terminateEvent) {
+    UniqueFd connection(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (!connection.Valid())
         return {};
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -72,30 +67,34 @@ UniqueFd Connect(const UploadSettings& s, const WorkerThread& worker) {
             return {};
         int error = 0;
         socklen_t length = sizeof error;
-        if (!AwaitConnection(connection.Get(), s.connectTimeout, worker) ||
+        if (AwaitWritable(connection.Get(), Clock::now() + s.connectTimeout, worker, terminateEvent) !=
+                Wait::Ready ||
             getsockopt(connection.Get(), SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0)
             return {};
     }
-    const timeval sendTimeout{static_cast<time_t>(s.sendTimeout.count() / 1000),
-                              static_cast<suseconds_t>(s.sendTimeout.count() % 1000 * 1000)};
-    if (!SetBlocking(connection.Get(), true) ||
-        setsockopt(connection.Get(), SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof sendTimeout) != 0)
-        return {};
     return connection;
 }
 
-// Sends all of `bytes`, however the kernel splits it; false on an error or the send time-out.
-// MSG_NOSIGNAL: a router that drops the connection gives an error, not SIGPIPE.
-bool SendAll(int fd, std::span<const std::uint8_t> bytes) {
+// Sends all of `bytes`, however the kernel splits it, within the time limit; a stop of the thread
+// ends the wait for room at once. MSG_NOSIGNAL: a router that drops the connection gives an error,
+// not SIGPIPE.
+Wait SendAll(int fd, std::span<const std::uint8_t> bytes, std::chrono::milliseconds limit,
+             const WorkerThread& worker, int terminateEvent) {
+    const auto deadline = Clock::now() + limit;
     while (!bytes.empty()) {
-        const ssize_t sent = send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        const ssize_t sent = send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent > 0) {
+            bytes = bytes.subspan(static_cast<std::size_t>(sent));
+            continue;
+        }
         if (sent < 0 && errno == EINTR)
             continue;
-        if (sent <= 0)
-            return false;
-        bytes = bytes.subspan(static_cast<std::size_t>(sent));
+        if (sent == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
+            return Wait::Failed;
+        if (const Wait wait = AwaitWritable(fd, deadline, worker, terminateEvent); wait != Wait::Ready)
+            return wait;
     }
-    return true;
+    return Wait::Ready;
 }
 
 } // namespace
@@ -122,18 +121,26 @@ UploadResult TUpgradeFirmware::Upload() {
     if (settings_.announcedSize < 0 || image->size() != static_cast<std::size_t>(settings_.announcedSize))
         return UploadResult::SizeMismatch;
 
-    const UniqueFd connection = Connect(settings_, *this);
+    const UniqueFd connection = Connect(settings_, *this, TerminateEvent());
     if (!connection.Valid())
         return Terminated() ? UploadResult::Stopped : UploadResult::ConnectFailed;
     const std::size_t frames = FirmwareFrameCount(image->size());
     for (std::size_t i = 0; i < frames; ++i) {
         if (Terminated())
             return UploadResult::Stopped;
-        if (!SendAll(connection.Get(), BuildFirmwareFrame(*image, i)))
+        switch (SendAll(connection.Get(), BuildFirmwareFrame(*image, i), settings_.sendTimeout, *this,
+                        TerminateEvent())) {
+        case Wait::Ready:
+            break;
+        case Wait::Stopped:
+            return UploadResult::Stopped;
+        case Wait::TimedOut:
+        case Wait::Failed:
             return UploadResult::SendFailed;
+        }
         const bool full = (i + 1) * FirmwareFrameData <= image->size();
-        if (full && settings_.framePause.count() > 0)
-            std::this_thread::sleep_for(settings_.framePause);
+        if (full && settings_.framePause.count() > 0 && SleepUnlessTerminated(settings_.framePause))
+            return UploadResult::Stopped;
     }
     return UploadResult::Sent;
 }

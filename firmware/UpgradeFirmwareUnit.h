@@ -5,9 +5,10 @@
 //
 // Unlike a fire-and-forget upload, every step is checked: the file is read whole and must have the
 // size that was announced, the connection has a time limit, every send must go out whole within
-// its own time limit, and the socket is closed on every path. The outcome is handed to `done` on
-// the upload thread (the user-interface side queues it), so a failed upload can end the progress
-// dialog at once instead of after its full run.
+// its own time limit, and the socket is closed on every path. A stop from the owner (the end of the
+// session) ends every wait and pause at once. The outcome is handed to `done` on the upload thread
+// (the user-interface side queues it), so a failed upload can end the progress dialog at once
+// instead of after its full run.
 
 #include "link/Protocol.h"
 #include "link/SettingsModel.h"

@@ -35,7 +35,6 @@ Qt::WindowFlags HelpWindowFlags(const HelpWindowTable& table) {
 } // namespace
 
 HelpWindow::HelpWindow(HelpWindowTable table, QWidget* owner) : QScrollArea(owner), table_(std::move(table)) {
-    RegisterFontSubstitutes();
     setWindowFlags(HelpWindowFlags(table_));
     setObjectName(table_.name);
     setWindowTitle(table_.caption);

@@ -21,12 +21,12 @@ std::string_view UntilZero(std::string_view text) {
 
 // The entries of a list text: runs of characters between blanks, tabs and line breaks. Splitting
 // at every run (not stepping over exactly one blank) keeps a stray extra blank from shifting the
-// later entries; at most one table's worth is read.
-std::vector<std::string_view> ListEntries(std::string_view text) {
+// later entries; at most `limit` are read, one table's worth unless said otherwise.
+std::vector<std::string_view> ListEntries(std::string_view text, std::size_t limit = TableSlotCount) {
     text = UntilZero(text);
     std::vector<std::string_view> entries;
     std::size_t at = text.find_first_not_of(EntryBreaks);
-    while (at != std::string_view::npos && entries.size() < TableSlotCount) {
+    while (at != std::string_view::npos && entries.size() < limit) {
         const std::size_t end = std::min(text.find_first_of(EntryBreaks, at), text.size());
         entries.push_back(text.substr(at, end - at));
         at = text.find_first_not_of(EntryBreaks, end);
@@ -158,6 +158,10 @@ std::string Replaced(std::string_view text, char from, char to) {
 }
 
 } // namespace
+
+std::size_t ListEntryCount(std::string_view text) {
+    return ListEntries(text, text.size()).size();
+}
 
 void ReadAddressInto(std::string_view text, AddressNumbers& address) {
     const auto octets = SplitFields(text, AddressSeparator);

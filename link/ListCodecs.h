@@ -31,6 +31,9 @@ constexpr char ProfileListSeparator = ',';
 // The router's ScheduleList when it has no parental rule starts with these characters.
 constexpr std::string_view NoParentalRulesMark = "0 0 0 0 0 0 0 0 0 0";
 
+// The number of entries of a list text, also past the TableSlotCount that the parsers read.
+std::size_t ListEntryCount(std::string_view text);
+
 // PortForwardingList: Description:state:IncomingPorts:IP:OutgoingPorts:Protocol. Fills slots
 // 0..n-1 (state 0 -> RuleOff, 1 -> RuleOn, any other value keeps State) without touching their
 // RowIndex; frees every later slot.

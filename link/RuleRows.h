@@ -107,3 +107,12 @@ template <typename Rule> std::vector<std::size_t> SlotsInRowOrder(const RuleTabl
                      [&](std::size_t a, std::size_t b) { return table[a].RowIndex < table[b].RowIndex; });
     return ordered;
 }
+
+// Whether a rule in use, other than the one in slot `except`, matches: the editors' duplicate check.
+template <typename Rule, typename Matches>
+bool AnotherRuleMatches(const RuleTable<Rule>& table, std::optional<std::size_t> except, Matches matches) {
+    for (std::size_t slot = 0; slot < table.size(); ++slot)
+        if (IsInUse(table[slot]) && slot != except && matches(table[slot]))
+            return true;
+    return false;
+}

@@ -56,10 +56,15 @@ constexpr std::array<const char*, 30> kAdministratorButtons{
     "BtnWebUI",
 };
 
-// Buttons whose work stops the check run's timers, which would leave a run unfinished: off while
-// a run is in progress.
-constexpr std::array<const char*, 5> kHeldDuringCheckRun{
-    "BtnChangePasswd", "BtnFactoryDefault", "BtnSaveConfig", "BtnLoadConfig", "BtnLoadConfigHistory",
+// Off while a run is in progress: buttons whose work stops the check run's timers, which would
+// leave a run unfinished, and the pages' Apply, which would check and send pages the run has
+// emptied and not yet filled again.
+constexpr std::array<const char*, 10> kHeldDuringCheckRun{
+    "BtnChangePasswd",       "BtnFactoryDefault",
+    "BtnSaveConfig",         "BtnLoadConfig",
+    "BtnLoadConfigHistory",  "BtnWirelessApply",
+    "BtnGamingApply",        "BtnRemoteAccessApply",
+    "BtnMACAccessRuleApply", "BtnParentalControlSettingsApply",
 };
 
 constexpr int kMostDialogsToClose = 16;

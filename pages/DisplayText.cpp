@@ -1,5 +1,7 @@
 #include "pages/DisplayText.h"
 
+#include "pages/EditValues.h"
+
 #include <algorithm>
 #include <cctype>
 #include <optional>
@@ -60,15 +62,10 @@ QString PortRangeText(std::string_view range) {
 }
 
 QString ParentalIntervalText(const ParentalRule& rule, const QString& permanent) {
-    if (IsPermanentInterval(rule)) {
+    if (edit::IsPermanentInterval(rule)) {
         return permanent;
     }
     return ParentalTimesText(rule);
-}
-
-bool IsPermanentInterval(const ParentalRule& rule) {
-    return rule.StartHour == rule.EndHour && rule.StartMinute == rule.EndMinute &&
-           rule.StartPeriod.view().substr(0, 2) == rule.EndPeriod.view().substr(0, 2);
 }
 
 QString ParentalTimesText(const ParentalRule& rule) {

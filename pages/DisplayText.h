@@ -27,8 +27,6 @@ QString PortRangeText(std::string_view range);
 
 // "8:00AM-5:30PM", or permanent when start and end are the same time.
 QString ParentalIntervalText(const ParentalRule& rule, const QString& permanent);
-// Whether the rule starts when it ends: such a rule reads as permanent.
-bool IsPermanentInterval(const ParentalRule& rule);
 // The start and end times as they stand, such as 9:00AM-9:00AM.
 QString ParentalTimesText(const ParentalRule& rule);
 

@@ -1,5 +1,8 @@
 #include "pages/EditValues.h"
 
+#include "link/ListCodecs.h"
+
+#include <algorithm>
 #include <limits>
 
 namespace edit {
@@ -8,6 +11,14 @@ namespace {
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+constexpr int NoonItem = TimeItemCount / 2;
+constexpr std::size_t MACPairLength = 2;
+constexpr char MACSeparator = ':';
+
+bool FitsRouterText(std::string_view utf8) {
+    return RouterText(utf8).has_value();
 }
 
 } // namespace
@@ -87,6 +98,101 @@ std::optional<std::string> RouterText(std::string_view utf8) {
         bytes.push_back(static_cast<char>(code));
     }
     return bytes;
+}
+
+std::string TypedText(std::string_view routerBytes) {
+    std::string utf8;
+    utf8.reserve(routerBytes.size());
+    for (const char c : routerBytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            utf8.push_back(c);
+        } else {
+            utf8.push_back(static_cast<char>(0xC0 | (byte >> 6)));
+            utf8.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
+        }
+    }
+    return utf8;
+}
+
+std::size_t CharacterCount(std::string_view utf8) {
+    return static_cast<std::size_t>(std::count_if(
+        utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+bool IsNetworkName(std::string_view utf8) {
+    return !utf8.empty() && FitsRouterText(utf8);
+}
+
+bool WEPKeyFails(int key, std::string_view utf8, int required) {
+    const auto length = static_cast<int>(CharacterCount(utf8));
+    const bool lengthFails = key == 0 ? length != required : length != 0 && length != required;
+    return lengthFails || !FitsRouterText(utf8);
+}
+
+bool WEPDefaultKeyUndefined(int defaultKey, const std::array<std::string, 4>& keys) {
+    return defaultKey > 0 && defaultKey < static_cast<int>(keys.size()) &&
+           keys[static_cast<std::size_t>(defaultKey)].empty();
+}
+
+bool IsWPAPassphrase(std::string_view utf8) {
+    return CharacterCount(utf8) >= ShortestPassphrase && FitsRouterText(utf8);
+}
+
+bool IsRekeyInterval(std::string_view text) {
+    return !text.empty() && text.size() <= RekeyIntervalDigits && text.front() != '0' &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool IsGameDescription(std::string_view utf8) {
+    const auto bytes = RouterText(utf8);
+    return bytes && !bytes->empty() && bytes->size() <= GameDescriptionMaxLength &&
+           bytes->find(PortForwardingFieldSeparator) == std::string::npos &&
+           bytes->find(ProfileListSeparator) == std::string::npos;
+}
+
+bool IsURLText(std::string_view url) {
+    return std::all_of(url.begin(), url.end(), [](char c) {
+        return c > 0x20 && c < 0x7F && c != URLSeparator && c != ProfileListSeparator;
+    });
+}
+
+TimeOfDay TimeOfItem(int k) {
+    const int hour = (k / 2) % 12;
+    return {static_cast<std::uint8_t>(hour == 0 ? 12 : hour), static_cast<std::uint8_t>(30 * (k % 2)),
+            k < NoonItem ? "AM" : "PM"};
+}
+
+int ItemOfTime(std::uint8_t hour, std::uint8_t minute, std::string_view period) {
+    if (hour < 1 || hour > 12)
+        return -1;
+    return 2 * (hour % 12) + (minute != 0 ? 1 : 0) + (period.substr(0, 2) != "AM" ? NoonItem : 0);
+}
+
+bool IsPermanentInterval(const ParentalRule& rule) {
+    return rule.StartHour == rule.EndHour && rule.StartMinute == rule.EndMinute &&
+           rule.StartPeriod.view().substr(0, 2) == rule.EndPeriod.view().substr(0, 2);
+}
+
+bool IsHexText(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    });
+}
+
+std::optional<std::array<std::string, 6>> MACPairs(std::string_view mac) {
+    std::array<std::string, 6> pairs;
+    if (mac.size() != MACTextLength)
+        return std::nullopt;
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        const std::size_t at = i * (MACPairLength + 1);
+        if (i > 0 && mac[at - 1] != MACSeparator)
+            return std::nullopt;
+        pairs[i] = std::string(mac.substr(at, MACPairLength));
+        if (!IsHexText(pairs[i]))
+            return std::nullopt;
+    }
+    return pairs;
 }
 
 } // namespace edit

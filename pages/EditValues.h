@@ -1,9 +1,13 @@
 #pragma once
 
-// How the pages and rule editors read what the user typed. Qt-free: the pages hand over their
-// texts as UTF-8.
+// How the pages and rule editors read and check what the user typed. Qt-free: the pages hand over
+// their texts as UTF-8. A profile's values pass the same checks before anything of it is sent
+// (TypedText gives a router text as an edit would hold it).
+
+#include "link/SettingsModel.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -52,5 +56,72 @@ std::optional<int> FirstBadOctet(const std::array<std::string, 4>& octets, const
 // The router's text fields hold one byte per character (Latin-1). The bytes of a UTF-8 text, or
 // none when it holds a character Latin-1 cannot carry, a control character, or invalid UTF-8.
 std::optional<std::string> RouterText(std::string_view utf8);
+// The router's bytes as UTF-8: the text an edit shows for them.
+std::string TypedText(std::string_view routerBytes);
+// The number of characters of a UTF-8 text, as an edit counts them.
+std::size_t CharacterCount(std::string_view utf8);
+
+// ---- Wireless Settings
+
+inline constexpr int LowestChannel = 1;
+inline constexpr int HighestChannel = 13;
+inline bool IsChannel(int channel) {
+    return channel >= LowestChannel && channel <= HighestChannel;
+}
+// A network name: not empty, and the router's text fields can carry it.
+bool IsNetworkName(std::string_view utf8);
+// Key `key` (0-3) as typed, with the length (in characters) the key lists ask for: key 1 must
+// have that length, the others that length or none; each must fit the router's text fields.
+bool WEPKeyFails(int key, std::string_view utf8, int required);
+// The default key (0-3) chosen is one of keys 2 to 4 and empty.
+bool WEPDefaultKeyUndefined(int defaultKey, const std::array<std::string, 4>& keys);
+inline constexpr int ShortestPassphrase = 8;
+inline constexpr int HexPassphraseLength = 64;
+// A WPA passphrase: at least ShortestPassphrase characters the router's text fields can carry.
+bool IsWPAPassphrase(std::string_view utf8);
+// The rekey interval edit takes up to this many digits.
+inline constexpr int RekeyIntervalDigits = 4;
+// A rekey interval: 1 to RekeyIntervalDigits digits, the first not 0.
+bool IsRekeyInterval(std::string_view text);
+
+// ---- Gaming: port forwarding rules and the DMZ host
+
+inline constexpr int GameDescriptionMaxLength = 31;
+// A rule's description: not empty, at most GameDescriptionMaxLength characters the router's text
+// fields carry, and neither ":" nor "," (which would split the list text and the profile).
+bool IsGameDescription(std::string_view utf8);
+// The protocols in the order of the editor's list, as the router writes them.
+inline constexpr std::array<std::string_view, 3> GameProtocols{"TCP", "UDP", "Both"};
+// The DMZ host's last octet: never the network (0) or the router (1).
+inline bool IsDMZHost(std::int32_t host) {
+    return host >= 2 && host <= 255;
+}
+
+// ---- Parental control rules
+
+// The computer of a rule: its last octet names a host, not the network (0) or the router (1).
+inline constexpr OctetRanges ParentalHostOctets{{{1, 255}, {0, 255}, {0, 255}, {2, 255}}};
+// A web site address the URL list can carry: printable ASCII without the list's separators (the
+// router splits the list at ';', the profile at ',', the edits at blanks).
+bool IsURLText(std::string_view url);
+
+// The interval lists hold the half hours of a day: item k is the half hour k from midnight.
+inline constexpr int TimeItemCount = 48;
+struct TimeOfDay {
+    std::uint8_t hour;
+    std::uint8_t minute;
+    std::string_view period;
+};
+TimeOfDay TimeOfItem(int k);
+// The item of a stored time; -1 for an hour outside 1 to 12, which no item shows.
+int ItemOfTime(std::uint8_t hour, std::uint8_t minute, std::string_view period);
+// A rule whose start is its end is permanent.
+bool IsPermanentInterval(const ParentalRule& rule);
+
+// ---- MAC access rules
+
+bool IsHexText(std::string_view text);
+// The six pairs of a stored MAC; none unless it is exactly six pairs of hex digits joined by ':'.
+std::optional<std::array<std::string, 6>> MACPairs(std::string_view mac);
 
 } // namespace edit

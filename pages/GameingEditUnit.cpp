@@ -24,12 +24,10 @@
 
 namespace {
 
-// The protocols in the order of CBGameEditProtocol's items, as the router writes them.
-constexpr std::array<std::string_view, 3> Protocols{"TCP", "UDP", "Both"};
+// The protocols in the order of CBGameEditProtocol's items.
+constexpr auto& Protocols = edit::GameProtocols;
 constexpr int BothIndex = 2;
 constexpr char PortRangeSeparator = '-';
-// The router's description field holds 31 characters.
-constexpr int DescriptionMaxLength = 31;
 
 QString Number(std::int32_t value) {
     return QString::number(value);
@@ -71,10 +69,14 @@ TGamingEditFrm::TGamingEditFrm(QWidget* parent, PageServices& services)
     };
 
     LblGameDescription = label("LblGameDescription", QStringLiteral("Game Description:"), {10, 39, 157, 20});
-    EditGameEditDescription = lineEdit("EditGameEditDescription", {167, 37, 218, 24}, DescriptionMaxLength);
+    EditGameEditDescription =
+        lineEdit("EditGameEditDescription", {167, 37, 218, 24}, edit::GameDescriptionMaxLength);
     LblGameDescriptionMaxLength = label("LblGameDescriptionMaxLength", QStringLiteral("(31 characters max.)"),
                                         {10, 69, 374, 20}, Qt::AlignRight | Qt::AlignVCenter);
-    LblGamingIP = label("LblGamingIP", QStringLiteral("Computer IP For Gaming:"), {10, 98, 157, 20});
+    // Centred on the address row with room for two lines, and clear of the first box: a caption
+    // longer than its column wraps rather than running under the address.
+    LblGamingIP = label("LblGamingIP", QStringLiteral("Computer IP For Gaming:"), {10, 89, 150, 38});
+    LblGamingIP->setWordWrap(true);
     EditGamingIP0 = lineEdit("EditGamingIP0", {167, 95, 41, 24});
     EditGamingIP1 = lineEdit("EditGamingIP1", {226, 95, 41, 24});
     EditGamingIP2 = lineEdit("EditGamingIP2", {286, 95, 40, 24});
@@ -98,10 +100,11 @@ TGamingEditFrm::TGamingEditFrm(QWidget* parent, PageServices& services)
         const char *caption, *from, *to, *start, *end, *joined;
     };
     const auto portRow = [&](const PortRowNames& n, const QString& caption, int top) {
+        // The start edit leaves "To" room for its longer translations; five digits still fit.
         return std::tuple{label(n.caption, caption, {10, top + 6, 148, 20}),
                           label(n.from, QStringLiteral("From"), {158, top + 6, 50, 20}, Qt::AlignCenter),
-                          label(n.to, QStringLiteral("To"), {276, top + 6, 40, 20}, Qt::AlignCenter),
-                          lineEdit(n.start, {207, top, 70, 24}),
+                          label(n.to, QStringLiteral("To"), {269, top + 6, 46, 20}, Qt::AlignCenter),
+                          lineEdit(n.start, {207, top, 62, 24}),
                           lineEdit(n.end, {315, top, 70, 24}, 5),
                           lineEdit(n.joined, {207, top, 178, 24})};
     };
@@ -208,11 +211,7 @@ void TGamingEditFrm::FillFields() {
 
 std::vector<check::FieldCheck> TGamingEditFrm::Checks() {
     const MessageCatalogue& texts = services_.Texts();
-    // The description travels inside the list text, whose fields ":" and "," would split.
-    const QString description = EditGameEditDescription->text();
-    const bool badDescription = description.isEmpty() || !check::FitsRouterText(EditGameEditDescription) ||
-                                description.contains(QLatin1Char(PortForwardingFieldSeparator)) ||
-                                description.contains(QLatin1Char(ProfileListSeparator));
+    const bool badDescription = !edit::IsGameDescription(EditGameEditDescription->text().toStdString());
     QLineEdit* octets[] = {EditGamingIP0, EditGamingIP1, EditGamingIP2, EditGamingIP3};
     std::array<std::string, 4> typed;
     for (std::size_t i = 0; i < typed.size(); ++i)

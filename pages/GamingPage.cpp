@@ -124,7 +124,7 @@ std::optional<RouterChange> TGamingPage::ApplyChange() {
     if (dmz) {
         const std::int32_t host = check::NumberOf(EditDMZAddr);
         // The DMZ host is never the network (0) or the router (1); the focus stays where it is.
-        if (host < 2 || host > 255) {
+        if (!edit::IsDMZHost(host)) {
             check::Refuse(services_, texts.ErrInvalidDMZAddr, nullptr);
             return std::nullopt;
         }

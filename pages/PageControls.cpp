@@ -13,7 +13,6 @@
 #include <QTreeWidget>
 
 #include <algorithm>
-#include <numeric>
 
 namespace page {
 
@@ -25,9 +24,10 @@ template <typename W> W* Place(W* widget, const char* name, QRect place) {
     return widget;
 }
 
-// Keeps a report list's columns at their given widths at least, and wider where a title or a cell
-// needs more and the list has room: translated titles and full addresses are not cut while there is
-// space to show them. Fitted again whenever titles, rows, cells or the font change.
+// Keeps a report list's columns at their given widths at least, and as wide as their title and
+// their widest cell: translated titles and full addresses show whole, never cut to an ellipsis. Where
+// the list has no room for them all, it scrolls sideways. Fitted again whenever titles, rows, cells
+// or the font change.
 class ColumnFitter final : public QObject {
 public:
     ColumnFitter(QTreeWidget* list, std::vector<int> given)
@@ -47,7 +47,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FontChange || event->type() == QEvent::Resize) {
+        if (event->type() == QEvent::FontChange) {
             Fit();
         }
         return QObject::eventFilter(watched, event);
@@ -55,25 +55,9 @@ protected:
 
 private:
     void Fit() {
-        const int count = static_cast<int>(given_.size());
-        std::vector<int> extra(given_.size());
-        for (int i = 0; i < count; ++i) {
-            const int needed = std::max(TitleWidth(i), CellsWidth(i));
-            extra[static_cast<std::size_t>(i)] = std::max(0, needed - given_[static_cast<std::size_t>(i)]);
-        }
-        // The room beside the given widths, the vertical scroll bar's place kept free; shared out so
-        // that a column needing little gets all it needs before the wider ones share the rest.
-        const int room =
-            list_->contentsRect().width() - list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-        int spare = std::max(0, room - std::accumulate(given_.begin(), given_.end(), 0));
-        std::vector<int> order(given_.size());
-        std::iota(order.begin(), order.end(), 0);
-        std::ranges::sort(order, {}, [&](int i) { return extra[static_cast<std::size_t>(i)]; });
-        int waiting = count;
-        for (const int i : order) {
-            const int share = std::min(extra[static_cast<std::size_t>(i)], spare / waiting--);
-            spare -= share;
-            list_->setColumnWidth(i, given_[static_cast<std::size_t>(i)] + share);
+        for (int i = 0; i < static_cast<int>(given_.size()); ++i) {
+            list_->setColumnWidth(
+                i, std::max({given_[static_cast<std::size_t>(i)], TitleWidth(i), CellsWidth(i)}));
         }
     }
 

@@ -1,5 +1,6 @@
 #include "pages/RuleEditor.h"
 
+#include "app/DesktopPlacement.h"
 #include "app/DialogTitleBar.h"
 #include "app/FontRule.h"
 #include "app/ImageButtonPair.h"
@@ -11,6 +12,7 @@
 #include "resources/Artwork.h"
 
 #include <QFont>
+#include <QShowEvent>
 
 namespace {
 
@@ -39,10 +41,13 @@ ImageButtonPair* RuleEditor::AddHelpImages(QWidget* parent, const char* unselect
                                            const char* selectedName, QRect placeAt120,
                                            std::vector<QWidget*> restorers) {
     const QRect place = Scaled(placeAt120);
-    auto* pair = new ImageButtonPair(parent, unselectedName, selectedName, place,
-                                     ImageButtonPicture(ImageButtonFace::Help, false).scaled(place.size()),
-                                     ImageButtonPicture(ImageButtonFace::Help, true).scaled(place.size()),
-                                     [this] { services_.ShowHelpWindow(help_); });
+    // The round picture keeps its shape: as large as the place's height allows, at its left.
+    const auto picture = [&](bool selected) {
+        return ImageButtonPicture(ImageButtonFace::Help, selected)
+            .scaled(place.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    };
+    auto* pair = new ImageButtonPair(parent, unselectedName, selectedName, place, picture(false),
+                                     picture(true), [this] { services_.ShowHelpWindow(help_); });
     restorers.push_back(this);
     for (QWidget* restorer : restorers)
         pair->AddRestorer(restorer);
@@ -92,4 +97,10 @@ void RuleEditor::done(int result) {
     if (HelpWindowSet* help = HelpWindowSet::Program())
         help->CloseIfVisible(help_);
     QDialog::done(result);
+}
+
+void RuleEditor::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        CentreOnDesktop(*this);
 }

@@ -67,6 +67,8 @@ protected:
     void WriteListRow(int row, const QStringList& columns);
 
     void done(int result) override;
+    // Each show puts the dialog in the middle of the desktop.
+    void showEvent(QShowEvent* event) override;
 
     PageServices& services_;
 

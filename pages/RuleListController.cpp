@@ -66,10 +66,15 @@ void RuleListController::DeleteClick() {
 }
 
 void RuleListController::DeleteAllClick() {
-    if (!ConfirmChange(services_, services_.Texts().MSGDeleteAllConfirm)) {
+    switch (AskConfirmation(services_, services_.Texts().MSGDeleteAllConfirm)) {
+    case Confirmation::RouterLost:
+        return; // the page has been cleared meanwhile; nothing of it is left to delete or show
+    case Confirmation::Cancel:
         if (page_.deleteAllCancelled)
             page_.deleteAllCancelled();
         return;
+    case Confirmation::Ok:
+        break;
     }
     const auto inUse = static_cast<int>(page_.table.countInUse());
     page_.table.deleteAll();

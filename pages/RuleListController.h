@@ -70,7 +70,8 @@ public:
         std::function<void()> restore;
         // The change Apply runs; none when the page's own checks refused.
         std::function<std::optional<RouterChange>()> change;
-        // Runs when the user cancels Delete All; the rules stay.
+        // Runs when the user cancels Delete All; the rules stay. A box closed by a lost router is
+        // no Cancel: then neither this nor the deletion runs.
         std::function<void()> deleteAllCancelled = {};
     };
 

@@ -1,5 +1,7 @@
 #include "pages/WepKeyFormat.h"
 
+#include "link/SettingsModel.h"
+
 #include <algorithm>
 
 namespace {
@@ -40,4 +42,25 @@ std::optional<WepKeyFormat> DetectWepKeyFormat(std::string_view key, bool delete
     if (n == 26)
         return Hex26;
     return std::nullopt;
+}
+
+std::optional<WepKeyFormat> WepKeyFormatOfMethod(std::uint8_t method) {
+    switch (method) {
+    case WEPAscii5:
+        return Ascii5;
+    case WEPAscii13:
+        return Ascii13;
+    case WEPHex10:
+        return Hex10;
+    case WEPHex26:
+        return Hex26;
+    default:
+        return std::nullopt;
+    }
+}
+
+int WepKeyLength(const WepKeyFormat& format) {
+    if (format.hexadecimal)
+        return format.lengthIndex == 0 ? 10 : 26;
+    return format.lengthIndex == 0 ? 5 : 13;
 }

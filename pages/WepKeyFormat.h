@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -17,3 +18,10 @@ struct WepKeyFormat {
 // backspace at the end); any other change, typing or pasting, is judged on the whole new text.
 // None: leave the lists as they are (a text longer than any key).
 std::optional<WepKeyFormat> DetectWepKeyFormat(std::string_view key, bool deleted);
+
+// The lists that show a stored WEP method (WEPAscii5 .. WEPHex26); none for any other value (no
+// method chosen).
+std::optional<WepKeyFormat> WepKeyFormatOfMethod(std::uint8_t method);
+
+// The length of a key in that format: 5 or 13 characters, 10 or 26 hexadecimal digits.
+int WepKeyLength(const WepKeyFormat& format);

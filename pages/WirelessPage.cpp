@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,8 +38,6 @@ constexpr int WPAAES = 1;
 constexpr int NetworkModeMixed = 0;
 constexpr int NetworkModeGOnly = 1;
 
-constexpr int HexPassphraseLength = 64;
-constexpr int ShortestPassphrase = 8;
 constexpr int DefaultChannel = 6;
 
 bool IsHexText(const QString& text) {
@@ -63,6 +62,16 @@ QStringList Numbers(int from, int to) {
 constexpr int LabelLeft = 16;
 constexpr int FieldLeft = 176;
 
+// Whether a key pressed in an edit would type a character (as the edit inserts one) or delete.
+// Other edits made by key, such as a paste, reach the edit's change handler.
+bool TypesOrDeletes(const QKeyEvent& key) {
+    if (key.key() == Qt::Key_Backspace || key.key() == Qt::Key_Delete)
+        return true;
+    const QString text = key.text();
+    const auto shortcut = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    return !text.isEmpty() && text.front().isPrint() && (key.modifiers() & shortcut) == 0;
+}
+
 } // namespace
 
 TWirelessPage::TWirelessPage(QWidget* sheet, PageServices& services)
@@ -70,7 +79,8 @@ TWirelessPage::TWirelessPage(QWidget* sheet, PageServices& services)
     LblSSID = page::Label(sheet, "LblSSID", QStringLiteral("Network Name (SSID):"), {LabelLeft, 18, 156, 17});
     EditSSID = page::Edit(sheet, "EditSSID", {FieldLeft, 16, 209, 21}, 32);
     LblChannelNo = page::Label(sheet, "LblChannelNo", QStringLiteral("Channel:"), {LabelLeft, 46, 156, 17});
-    CBChannelNo = page::DropDownList(sheet, "CBChannelNo", {FieldLeft, 44, 65, 21}, Numbers(1, 13));
+    CBChannelNo = page::DropDownList(sheet, "CBChannelNo", {FieldLeft, 44, 65, 21},
+                                     Numbers(edit::LowestChannel, edit::HighestChannel));
     // Page state the user never sees: the radio switch, the 802.11g mode, WEP in use and the WEP method.
     LblNetworkMode =
         page::Label(sheet, "LblNetworkMode", QStringLiteral("Network Mode:"), {256, 46, 110, 17});
@@ -165,7 +175,8 @@ TWirelessPage::TWirelessPage(QWidget* sheet, PageServices& services)
                            {QStringLiteral("ASCII characters"), QStringLiteral("Hexadecimal digits")});
     page::Label(GBWPASetting, "LblWPARekey", QStringLiteral("WPA Group Rekey Interval:"),
                 captionPlace(2, wpaCaptionWidth));
-    EditWPARekey = page::Edit(GBWPASetting, "EditWPARekey", fieldPlace(2, wpaFieldLeft, 49), 4);
+    EditWPARekey =
+        page::Edit(GBWPASetting, "EditWPARekey", fieldPlace(2, wpaFieldLeft, 49), edit::RekeyIntervalDigits);
     EditWPARekey->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), EditWPARekey));
     page::Label(GBWPASetting, "LblWPARekeyTimeUnit", QStringLiteral("(minutes)"),
@@ -198,14 +209,17 @@ TWirelessPage::TWirelessPage(QWidget* sheet, PageServices& services)
     connect(CBKeyFormat, &QComboBox::activated, this, [this] { CBKeyFormatChange(); });
     connect(EditWPAKey, &QLineEdit::textChanged, this, [this] { EditWPAKeyChange(); });
     // Only what the user types or pastes moves the key lists (textEdited); textChanged, which
-    // follows it, remembers every text for the next comparison.
+    // follows it, remembers every text for the next comparison. It reads the edit rather than the
+    // signal's text: a handler that put the text back has already run and changed it again.
     connect(EditKey1, &QLineEdit::textEdited, this, [this] { EditKey1Change(); });
     for (int k = 0; k < 4; ++k) {
+        QLineEdit* key = *keys[k];
         if (k > 0) {
-            connect(*keys[k], &QLineEdit::textEdited, this, [this, k] { EditKeyChange(k); });
+            key->installEventFilter(this);
+            connect(key, &QLineEdit::textEdited, this, [this, k] { EditKeyChange(k); });
         }
-        connect(*keys[k], &QLineEdit::textChanged, this,
-                [this, k](const QString& text) { keysBefore_[static_cast<std::size_t>(k)] = text; });
+        connect(key, &QLineEdit::textChanged, this,
+                [this, k, key] { keysBefore_[static_cast<std::size_t>(k)] = key->text(); });
     }
     connect(BtnWirelessApply, &QPushButton::clicked, this, [this] { BtnWirelessApplyClick(); });
     connect(BtnWirelessRestore, &QPushButton::clicked, this, [this] { BtnWirelessRestoreClick(); });
@@ -221,21 +235,42 @@ void TWirelessPage::EditKey1Change() {
     }
 }
 
+bool TWirelessPage::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        for (QLineEdit* key : {EditKey2, EditKey3, EditKey4}) {
+            if (watched == key && EditKeyKeyPress(static_cast<const QKeyEvent&>(*event)))
+                return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool TWirelessPage::EditKeyKeyPress(const QKeyEvent& key) {
+    if (!EditKey1->text().isEmpty() || !TypesOrDeletes(key))
+        return false;
+    RefuseKeyWhileKey1Empty();
+    return true;
+}
+
 void TWirelessPage::EditKeyChange(int keyIndex) {
     QLineEdit* edits[] = {EditKey1, EditKey2, EditKey3, EditKey4};
     QLineEdit* edit = edits[keyIndex];
     const QString before = keysBefore_[static_cast<std::size_t>(keyIndex)];
-    if (!EditKey1->text().isEmpty() || edit->text().size() <= before.size()) {
+    if (!EditKey1->text().isEmpty() || edit->text() == before) {
         return;
     }
-    edit->setText(before); // the key typed is dropped
-    check::Refuse(services_, texts_.ErrWEPKey1Empty, EditKey1);
+    edit->setText(before); // the paste, cut or undo is dropped
+    RefuseKeyWhileKey1Empty();
+}
+
+void TWirelessPage::RefuseKeyWhileKey1Empty() {
+    // The focus stays where the user was typing.
+    check::Refuse(services_, texts_.ErrWEPKey1Empty, nullptr);
 }
 
 bool TWirelessPage::WirelessSettingsPass() {
     const std::vector<check::FieldCheck> name{
-        {EditSSID->text().isEmpty() || !check::FitsRouterText(EditSSID), texts_.ErrInvalidNetworkName,
-         EditSSID},
+        {!edit::IsNetworkName(EditSSID->text().toStdString()), texts_.ErrInvalidNetworkName, EditSSID},
     };
     if (!check::Passes(services_, name)) {
         return false;
@@ -248,25 +283,27 @@ bool TWirelessPage::WirelessSettingsPass() {
     }
     if (policy == PolicyWEP) {
         int required = 0;
-        if (CBKeyFormat->currentIndex() == KeyFormatHex) {
-            required = CBKeyLengthHex->currentIndex() == 0 ? 10 : 26;
-        } else if (CBKeyFormat->currentIndex() == KeyFormatASCII) {
-            required = CBKeyLengthASCII->currentIndex() == 0 ? 5 : 13;
+        const int format = CBKeyFormat->currentIndex();
+        if (format == KeyFormatHex || format == KeyFormatASCII) {
+            const bool hex = format == KeyFormatHex;
+            const int lengthIndex = (hex ? CBKeyLengthHex : CBKeyLengthASCII)->currentIndex() == 0 ? 0 : 1;
+            required = WepKeyLength({hex, lengthIndex});
         }
+        std::array<std::string, 4> typed;
         std::vector<check::FieldCheck> wep;
         for (int k = 0; k < 4; ++k) {
+            typed[static_cast<std::size_t>(k)] = keys[k]->text().toStdString();
             const auto length = static_cast<int>(keys[k]->text().size());
-            const bool lengthFails = k == 0 ? length != required : length != 0 && length != required;
             const QString message = texts_.ErrInvalidWEPKeyLength0 + QString::number(k + 1) +
                                     texts_.ErrInvalidWEPKeyLength1 + QString::number(length) +
                                     texts_.ErrInvalidWEPKeyLength2 + QString::number(required) +
                                     texts_.ErrInvalidWEPKeyLength3;
-            wep.push_back({lengthFails || !check::FitsRouterText(keys[k]), message, keys[k]});
+            wep.push_back(
+                {edit::WEPKeyFails(k, typed[static_cast<std::size_t>(k)], required), message, keys[k]});
         }
         const int defaultKey = CBKeyNo->currentIndex();
         wep.push_back({defaultKey < 0, texts_.ErrInvalidDefaultWEPKey, CBKeyNo});
-        wep.push_back(
-            {defaultKey > 0 && keys[defaultKey]->text().isEmpty(), texts_.ErrUndefinedWEPKey, CBKeyNo});
+        wep.push_back({edit::WEPDefaultKeyUndefined(defaultKey, typed), texts_.ErrUndefinedWEPKey, CBKeyNo});
         return check::Passes(services_, wep);
     }
     const QString key = EditWPAKey->text();
@@ -274,13 +311,12 @@ bool TWirelessPage::WirelessSettingsPass() {
     return check::Passes(
         services_,
         {
-            {key.size() < ShortestPassphrase || !check::FitsRouterText(EditWPAKey),
-             texts_.ErrInvalidWPAKeyLength0, EditWPAKey},
-            {CBWPAKeyFormat->currentIndex() == WPAKeyFormatHex && key.size() < HexPassphraseLength,
+            {!edit::IsWPAPassphrase(key.toStdString()), texts_.ErrInvalidWPAKeyLength0, EditWPAKey},
+            {CBWPAKeyFormat->currentIndex() == WPAKeyFormatHex && key.size() < edit::HexPassphraseLength,
              texts_.ErrInvalidWPAKeyLength1 + QString::number(key.size()) + texts_.ErrInvalidWPAKeyLength2,
              CBWPAKeyFormat},
             {rekey.isEmpty(), texts_.ErrInvalidWPARekeyInterval0, EditWPARekey},
-            {rekey.startsWith(QLatin1Char('0')), texts_.ErrInvalidWPARekeyInterval1, EditWPARekey},
+            {!edit::IsRekeyInterval(rekey.toStdString()), texts_.ErrInvalidWPARekeyInterval1, EditWPARekey},
         });
 }
 
@@ -431,8 +467,8 @@ void TWirelessPage::CBKeyFormatChange() {
 
 void TWirelessPage::EditWPAKeyChange() {
     const QString key = EditWPAKey->text();
-    CBWPAKeyFormat->setCurrentIndex(key.size() == HexPassphraseLength && IsHexText(key) ? WPAKeyFormatHex
-                                                                                        : WPAKeyFormatASCII);
+    CBWPAKeyFormat->setCurrentIndex(
+        key.size() == edit::HexPassphraseLength && IsHexText(key) ? WPAKeyFormatHex : WPAKeyFormatASCII);
 }
 
 void TWirelessPage::HideWEPGroup() {
@@ -519,21 +555,9 @@ void TWirelessPage::ShowWirelessSettings() {
     // The method byte read as signed: 255 (none) leaves the list without a selection.
     const int method = static_cast<std::int8_t>(s.WEPEncryptionMethod);
     CBEncryptionMethod->setCurrentIndex(method >= 0 && method < CBEncryptionMethod->count() ? method : -1);
-    switch (CBEncryptionMethod->currentIndex()) {
-    case WEPAscii5:
-        SelectKeyFormat(false, 0);
-        break;
-    case WEPAscii13:
-        SelectKeyFormat(false, 1);
-        break;
-    case WEPHex10:
-        SelectKeyFormat(true, 0);
-        break;
-    case WEPHex26:
-        SelectKeyFormat(true, 1);
-        break;
-    default:
-        break;
+    if (const auto format =
+            WepKeyFormatOfMethod(static_cast<std::uint8_t>(CBEncryptionMethod->currentIndex()))) {
+        SelectKeyFormat(format->hexadecimal, format->lengthIndex);
     }
 
     EditKey1->setText(display::FromRouterText(s.WEPKey1));
@@ -544,8 +568,8 @@ void TWirelessPage::ShowWirelessSettings() {
     CBKeyNo->setCurrentIndex(defaultKey >= 0 && defaultKey < CBKeyNo->count() ? defaultKey : 0);
 
     EditWPAKey->setText(display::FromRouterText(s.WPA_PSK));
-    CBWPAKeyFormat->setCurrentIndex(EditWPAKey->text().size() == HexPassphraseLength ? WPAKeyFormatHex
-                                                                                     : WPAKeyFormatASCII);
+    CBWPAKeyFormat->setCurrentIndex(
+        EditWPAKey->text().size() == edit::HexPassphraseLength ? WPAKeyFormatHex : WPAKeyFormatASCII);
     if (s.WPA_Rekey > 0) {
         EditWPARekey->setText(QString::number(s.WPA_Rekey));
     }

@@ -10,6 +10,7 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -35,7 +36,9 @@ public:
     void EditWPAKeyChange();
     // Key 1 edited by the user: the format and length lists follow what was typed or pasted.
     void EditKey1Change();
-    // Keys 2 to 4 take nothing while key 1 is empty.
+    // Keys 2 to 4 take nothing while key 1 is empty: every key that types or deletes is refused
+    // (true) with a message, and so is any other change of their text (a paste, a cut, an undo).
+    bool EditKeyKeyPress(const QKeyEvent& key);
     void EditKeyChange(int keyIndex);
 
     void BtnWirelessApplyClick();
@@ -87,7 +90,12 @@ public:
     QLabel* LblRTDeviceNameValue = nullptr;
     QLabel* LblRTWEPValue = nullptr;
 
+protected:
+    // Key presses in keys 2 to 4 go to EditKeyKeyPress before the edit sees them.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void RefuseKeyWhileKey1Empty();
     // The checks of Apply in order; true when the page may be sent.
     bool WirelessSettingsPass();
     // The page as the sender takes it.

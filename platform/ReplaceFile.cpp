@@ -1,6 +1,7 @@
 #include "platform/ReplaceFile.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -73,23 +74,39 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     return file.Write(std::as_bytes(std::span(bytes.data(), bytes.size()))) && file.Commit();
 }
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes) {
-    const UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+WholeFile ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes) {
+    using Status = WholeFile::Status;
+    // A zero byte would end the name early and open another file.
+    if (path.native().find('\0') != std::string::npos)
+        return {Status::Unreadable, {}};
+    const UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (!fd.Valid())
+        return {errno == ENOENT || errno == ENOTDIR ? Status::Missing : Status::Unreadable, {}};
     struct stat info {};
-    if (!fd.Valid() || fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode))
-        return std::nullopt;
+    if (fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0 ||
+        static_cast<std::uintmax_t>(info.st_size) > maxBytes)
+        return {Status::Unreadable, {}};
     std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[4096];
     while (true) {
         const ssize_t got = read(fd.Get(), buffer, sizeof buffer);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            return std::nullopt;
+            return {Status::Unreadable, {}};
         if (got == 0)
-            return bytes;
+            return {Status::Read, std::move(bytes)};
+        // A file that grows while it is read is held to the same limit.
         if (bytes.size() + static_cast<std::size_t>(got) > maxBytes)
-            return std::nullopt;
+            return {Status::Unreadable, {}};
         bytes.append(buffer, static_cast<std::size_t>(got));
     }
+}
+
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes) {
+    WholeFile file = ReadRegularFile(path, maxBytes);
+    if (file.status != WholeFile::Status::Read)
+        return std::nullopt;
+    return std::move(file.bytes);
 }

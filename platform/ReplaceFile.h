@@ -40,6 +40,19 @@ private:
 // then left as it was and no temporary file remains.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
-// The file's bytes; none when it cannot be opened or read, is no regular file, or holds more than
-// `maxBytes`.
+// A file read whole. The open never waits (a FIFO or a device is refused, not waited on), and
+// only a regular file of at most the given size is read.
+struct WholeFile {
+    enum class Status {
+        Read,       // bytes holds the whole file
+        Missing,    // there is no file at the path
+        Unreadable, // there is one, but it could not be read whole: no regular file, too large, no
+                    // permission, a read error, or a path holding a zero byte
+    };
+    Status status = Status::Missing;
+    std::string bytes;
+};
+WholeFile ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes);
+
+// The file's bytes; none when it is missing or cannot be read whole (as ReadRegularFile).
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes);

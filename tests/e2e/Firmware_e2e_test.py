@@ -5,7 +5,6 @@ fast: a check runs out after 15 s, an upgrade without confirmation after 25 s. O
 cases side by side."""
 
 import os
-import subprocess
 import sys
 import time
 
@@ -52,18 +51,9 @@ class FirmwareServer:
         for language in ("en", "fr"):
             with open(os.path.join(root, "network", f"linux_{language}.bin"), "wb") as f:
                 f.write(ENGLISH_IMAGE if language == "en" else image(3000))
-        ready = self.lan.path("ftp.ready")
-        self.process = subprocess.Popen(
-            ["ip", "netns", "exec", self.lan.env["RT_NS"], testlan.PYTHON, FTP_SERVER, "--root", root,
-             "--address", self.lan.env["RT_IP"], "--port", str(FTP_PORT), "--ready", ready, *self.faults],
-            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-        self.lan.pids.append(self.process.pid)
-        deadline = time.monotonic() + 10
-        while not os.path.exists(ready):
-            if self.process.poll() is not None or time.monotonic() > deadline:
-                testlan.stop_process(self.process)
-                raise RuntimeError(f"test FTP server did not start: {self.process.stderr.read()}")
-            time.sleep(0.05)
+        self.process = self.lan.start_helper(
+            self.lan.env["RT_NS"], [testlan.PYTHON, FTP_SERVER, "--root", root, "--address", self.lan.env["RT_IP"],
+                                    "--port", str(FTP_PORT), *self.faults], "ftp", "test FTP server")
         return self
 
     def __exit__(self, *_):
@@ -123,18 +113,28 @@ def upgrade_succeeds(lan):
         [(len(ENGLISH_IMAGE), (len(ENGLISH_IMAGE) + 1023) // 1024, True)], uploads
 
 
+EARLIER_IMAGE = image(3000)[::-1]
+
+
 def check_fails(faults, after_select):
-    """A fault of the firmware server: the check ends with the failure text, nothing is announced."""
+    """A fault of the firmware server: the check ends with the failure text, nothing is announced or
+    uploaded, and the image stored by an earlier check stays as it was."""
     def case(lan):
         lan.start_router()
         with FirmwareServer(lan, *faults), program(lan) as runner:
+            stored = os.path.join(runner.folder, "linux.trx")
+            with open(stored, "wb") as f:
+                f.write(EARLIER_IMAGE)
             start_check(runner)
             if after_select:
                 choose_english(runner)
             assert box_text(runner, timeout=40) == FAILED
             assert_poll_runs(lan, runner)
             assert not runner.seen("modal", "UpgradeFirmwareOngoingFrm")
-            assert not os.path.exists(os.path.join(runner.folder, "linux.trx")), "a partial image was kept"
+            with open(stored, "rb") as f:
+                assert f.read() == EARLIER_IMAGE, "the earlier image was replaced"
+        firmware = lan.state()["firmware"]
+        assert firmware["announced"] is None and not firmware["uploads"], firmware
     return case
 
 
@@ -163,6 +163,9 @@ CASES = [
     ("newer firmware, English image, stored byte for byte", upgrade_succeeds),
     ("image missing (550)", check_fails(["--missing", "linux_en.bin"], True)),
     ("image transfer stalls", check_fails(["--stall", "linux_en.bin"], True)),
+    ("image size not announced", check_fails(["--no-size", "linux_en.bin"], True)),
+    ("image transfer cut short", check_fails(["--cut", "linux_en.bin"], True)),
+    ("image transfer empty", check_fails(["--empty", "linux_en.bin"], True)),
     ("list word unreadable", check_fails(["--garbage-list"], False)),
     ("announce answered '0'", upgrade_fails(["--announce-refused"], True)),
     ("upload port closed", upgrade_fails(["--upload-port-closed", "--upload-verdict", "none"], True)),

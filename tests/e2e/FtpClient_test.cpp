@@ -56,7 +56,7 @@ public:
                                          "--root",           (dir_ / "root").string(),
                                          "--ready",          (dir_ / "ready").string()};
         command.insert(command.end(), switches.begin(), switches.end());
-        pid_ = SpawnQuiet(command, 2);
+        pid_ = SpawnQuiet(command, 2, (dir_ / "server.err").string());
     }
     ~TestFtpServer() {
         if (pid_ > 0) {
@@ -67,19 +67,23 @@ public:
 
     fs::path Network() const { return dir_ / "root" / "network"; }
 
-    // The port once the server listens; none when it did not come up.
+    // The port once the server listens; none when it ended first or did not come up (a hang guard
+    // with room for a much slower machine).
     std::optional<std::uint16_t> Port() const {
-        for (auto waited = 0ms; waited < 20s; waited += 50ms) {
+        for (auto waited = 0ms; waited < 120s && pid_ > 0; waited += 50ms) {
             if (const std::string ready = ReadFile(dir_ / "ready"); !ready.empty())
                 return static_cast<std::uint16_t>(std::stoi(ready));
+            if (waitpid(pid_, nullptr, WNOHANG) == pid_)
+                pid_ = -1;
             std::this_thread::sleep_for(50ms);
         }
+        ADD_FAILURE() << "the test FTP server did not start: " << ReadFile(dir_ / "server.err");
         return std::nullopt;
     }
 
 private:
     fs::path dir_;
-    pid_t pid_ = -1;
+    mutable pid_t pid_ = -1;
 };
 
 // A port on 127.0.0.1 that nobody listens on.
@@ -193,6 +197,56 @@ TEST_F(FtpClientTest, DownloadsAreByteExactAndFailuresLeaveNoPartialFile) {
 
     EXPECT_TRUE(ReadFile(trx) == image);
     EXPECT_EQ(WorkFiles(), (std::vector<std::string>{"FileList.txt", "linux.trx"}));
+}
+
+// A transfer the server ends with "226" is kept only when its length is the size announced before
+// it; without an announced size nothing is kept, however whole it looks.
+TEST_F(FtpClientTest, OnlyAFileOfTheAnnouncedSizeReplacesTheEarlierOne) {
+    struct Case {
+        const char* file;
+        std::vector<std::string> switches;
+        FtpStatus status;
+    };
+    const std::vector<Case> cases = {
+        {"whole.bin", {"--no-size", "whole.bin"}, FtpStatus::SizeUnknown},
+        {"cut-nosize.bin",
+         {"--no-size", "cut-nosize.bin", "--cut", "cut-nosize.bin"},
+         FtpStatus::SizeUnknown},
+        {"empty-nosize.bin",
+         {"--no-size", "empty-nosize.bin", "--empty", "empty-nosize.bin"},
+         FtpStatus::SizeUnknown},
+        {"cut.bin", {"--cut", "cut.bin"}, FtpStatus::Incomplete},
+        {"empty.bin", {"--empty", "empty.bin"}, FtpStatus::Incomplete},
+        {"zero.bin", {}, FtpStatus::Empty},
+    };
+    std::vector<std::string> switches{"--log", (dir / "log").string()};
+    for (const Case& c : cases)
+        switches.insert(switches.end(), c.switches.begin(), c.switches.end());
+    TestFtpServer server(dir, switches);
+    const std::string image = Image(40 * 1024 + 5);
+    for (const Case& c : cases)
+        WriteFile(server.Network() / c.file, c.status == FtpStatus::Empty ? std::string() : image);
+    const auto port = server.Port();
+    ASSERT_TRUE(port);
+    const auto client = Client(*port);
+    const fs::path trx = dir / "work" / "linux.trx";
+    const std::string earlier = "the image stored before";
+    WriteFile(trx, earlier);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        client->Download(c.file, trx, MaxFirmwareImageBytes);
+        const auto result = results.Next();
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, c.status);
+        EXPECT_TRUE(ReadFile(trx) == earlier) << "the earlier image was replaced";
+        EXPECT_EQ(WorkFiles(), std::vector<std::string>{"linux.trx"});
+    }
+    // The size is asked for before the transfer starts.
+    const std::string log = ReadFile(dir / "log");
+    const auto size = log.find("SIZE cut.bin");
+    ASSERT_NE(size, std::string::npos);
+    EXPECT_LT(size, log.find("RETR cut.bin"));
 }
 
 TEST_F(FtpClientTest, CancelEndsAStalledRunAndItsLateResultIsNotCurrent) {

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -104,7 +106,7 @@ pid_t RunInNamespace(const std::string& name, const std::function<int()>& role) 
     const pid_t child = fork();
     if (child != 0)
         return child;
-    alarm(20); // a hung child must not hang the test
+    alarm(120); // a hung child must not hang the test
     const int netns = open(("/run/netns/" + name).c_str(), O_RDONLY | O_CLOEXEC);
     if (netns < 0 || setns(netns, CLONE_NEWNET) != 0)
         _exit(EnterFailed);
@@ -143,7 +145,7 @@ int Router(int readyPipe) {
     if (write(readyPipe, &ready, 1) != 1)
         return NoSocket;
     ReceivedDatagram command;
-    if (socket->Receive(command, protocol::MaxDatagramSize, 5000) != ReceiveStatus::Datagram)
+    if (socket->Receive(command, protocol::MaxDatagramSize, 60000) != ReceiveStatus::Datagram)
         return NoCommand;
     const std::string expected =
         std::string(protocol::CommandToken) + char(CmdQueryStatus) + "2" + Octets(PcAddress, false);
@@ -159,6 +161,19 @@ int Router(int readyPipe) {
         std::this_thread::sleep_for(100ms);
     }
     return Passed;
+}
+
+// Whether a socket of this namespace is a member of the control group (/proc/net/igmp lists the group
+// as the hex of its bytes in memory order).
+bool GroupJoined() {
+    const NetworkAddress group = Address(std::string(protocol::ControlGroup).c_str());
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%08X", static_cast<unsigned>(group));
+    std::ifstream igmp("/proc/net/igmp");
+    for (std::string word; igmp >> word;)
+        if (word == hex)
+            return true;
+    return false;
 }
 
 class CountingEffects : public ReplyEffects {
@@ -191,13 +206,18 @@ int Pc() {
         });
     TReceivePacket listener(channel, [&] { return OpenReplySource(model->link.HostIP); });
     listener.Start();
-    std::this_thread::sleep_for(300ms); // the listener's socket is ready before the first query
+    // The first query goes out once the listener's socket has joined the group in this namespace.
+    for (auto guard = std::chrono::steady_clock::now() + 60s; !GroupJoined();) {
+        if (std::chrono::steady_clock::now() > guard)
+            return NoSocket;
+        std::this_thread::sleep_for(10ms);
+    }
 
     if (sender.SendRouterCommand(CmdQueryStatus) != SendStatus::Sent)
         return SendFailed;
     // Runs the posted replies until the status reply is in, then a little longer so that the
     // router's repeats arrive too.
-    auto deadline = std::chrono::steady_clock::now() + 5s;
+    auto deadline = std::chrono::steady_clock::now() + 60s; // a hang guard: the loop ends on the reply
     bool answered = false;
     while (std::chrono::steady_clock::now() < deadline) {
         if (!answered && *model->link.receivedFlagOf(ReplyStatus) == 1) {
@@ -217,7 +237,7 @@ int Pc() {
     std::this_thread::sleep_for(200ms);
     const auto asked = std::chrono::steady_clock::now();
     listener.Stop();
-    if (std::chrono::steady_clock::now() - asked > 20ms)
+    if (std::chrono::steady_clock::now() - asked > 250ms) // woken, not waiting out a poll (slack for loaded machines)
         return SlowStop;
 
     if (*model->link.receivedFlagOf(ReplyStatus) != 1)

@@ -4,9 +4,14 @@
 //   <seconds> tray=<image> window=<shown|hidden> panel=<name> poll=<ms|off> run=<running|idle>
 //             admin=<address shown on the panel> buttons=<on|off> lan=<router's LanIP> ssid=<SSID>
 // The e2e test starts it inside a test LAN's "pc" namespace with `ip netns exec`; never run it in
-// the machine's own namespace. Usage: MonitorRunner SECONDS RUNTIME_FOLDER [press-ok] [signals]
+// the machine's own namespace.
+// Usage: MonitorRunner SECONDS RUNTIME_FOLDER [press-ok] [signals] [hold-queries]
+// The session ends after SECONDS (a hang guard), or earlier on the line "quit" or the end of stdin.
 // With press-ok, a failure or not-administrator panel gets its OK pressed one second after it shows;
-// with signals, SIGTERM, SIGHUP and SIGINT end the session as they do in the program.
+// with signals, SIGTERM, SIGHUP and SIGINT end the session as they do in the program; with
+// hold-queries, once the first run's listener is started and before its queries go out, the runner
+// prints "<seconds> held" and the whole program waits (its reply listener keeps receiving) until the
+// line "go" comes on stdin.
 #include "app/MainUnit.h"
 #include "monitor/ConnectionMonitor.h"
 #include "monitor/DiagnosticsPage.h"
@@ -19,12 +24,15 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -57,11 +65,20 @@ std::string Observe(TMainFrm& frm, ConnectionMonitor& monitor) {
     return line;
 }
 
+// One line from stdin, read while the program stands still; empty at the end of input.
+std::string ReadLineBlocking() {
+    std::string line;
+    char c = 0;
+    while (::read(STDIN_FILENO, &c, 1) == 1 && c != '\n')
+        line += c;
+    return line;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3 || argc > 5) {
-        std::fprintf(stderr, "usage: MonitorRunner SECONDS RUNTIME_FOLDER [press-ok] [signals]\n");
+    if (argc < 3 || argc > 6) {
+        std::fprintf(stderr, "usage: MonitorRunner SECONDS RUNTIME_FOLDER [press-ok] [signals] [hold-queries]\n");
         return 2;
     }
     QApplication app(argc, argv);
@@ -72,6 +89,7 @@ int main(int argc, char** argv) {
         return std::find(options.begin(), options.end(), option) != options.end();
     };
     const bool pressOK = given("press-ok");
+    bool holdQueries = given("hold-queries");
 
     TMainFrm::Platform platform;
     platform.tray = std::make_unique<RunnerTray>();
@@ -90,6 +108,18 @@ int main(int argc, char** argv) {
     qint64 panelSince = -1;
     QTimer sampler;
     QObject::connect(&sampler, &QTimer::timeout, [&] {
+        // The sampler's 20 ms come round long before the listener's settle time is over, so the
+        // queries cannot have gone out yet.
+        if (holdQueries && connection.Monitor().Chain().ReceiveThreadStarted != 0) {
+            holdQueries = false;
+            std::printf("%.2f held\n", static_cast<double>(clock.elapsed()) / 1000.0);
+            std::fflush(stdout);
+            if (ReadLineBlocking() != "go") {
+                frm.ExitRequested = 1;
+                frm.close();
+                return;
+            }
+        }
         FailurePanels& panels = connection.Monitor().Panels();
         QPushButton* ok = !frm.PanelRouterFail->isHidden()     ? panels.BtnRouterFailOK
                           : !frm.PanelInternetFail->isHidden() ? panels.BtnInternetFailOK
@@ -110,9 +140,22 @@ int main(int argc, char** argv) {
         }
     });
     sampler.start(20);
-    QTimer::singleShot(seconds * 1000, &frm, [&] {
+    const auto endSession = [&] {
         frm.ExitRequested = 1;
         frm.close();
+    };
+    QTimer::singleShot(seconds * 1000, &frm, endSession);
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    std::string pending;
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char buffer[256];
+        const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (got > 0)
+            pending.append(buffer, static_cast<std::size_t>(got));
+        if (got <= 0 || pending.find("quit\n") != std::string::npos) {
+            input.setEnabled(false);
+            QTimer::singleShot(0, &frm, endSession);
+        }
     });
     QObject::connect(&frm, &TMainFrm::ProgramEnded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     frm.show();

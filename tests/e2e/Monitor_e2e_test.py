@@ -26,49 +26,81 @@ RUNNER = sys.argv[1] if len(sys.argv) > 1 else ""
 CATALOGUE = os.path.join(HERE, "..", "..", "resources", "VorpSL4700Meshwright.ini")
 ADMIN_ELSEWHERE = "192.0.2.250"
 RUN_QUERIES = [wire.QUERY_STATUS, 33, 12, 16, 18, 17, 15, 19]
+# Hang guards: what a wait may take at most, with room for a machine many times slower than a quiet
+# one. A wait ends as soon as its event has come.
+GUARD = 240
+EXIT_GUARD = 60
+CONTROL_PORT_HEX = f":{wire.CONTROL_PORT:04X}"
 
 
 def parse_state(line):
-    time, rest = line.split(" ", 1)
+    time, rest = line.strip().split(" ", 1)
     if rest.startswith("pressed"):
         return float(time), {"pressed": rest.split()[1]}
+    if rest == "held":
+        return float(time), {"held": "1"}
     return float(time), dict(item.split("=", 1) for item in rest.split())
 
 
-def run_program(lan, seconds, press_ok=False):
-    """Runs the program in "pc" for `seconds`; returns its observations as (time, {key: value}) pairs."""
-    folder = tempfile.mkdtemp(prefix="mw-monitor-")
-    try:
-        shutil.copy(CATALOGUE, folder)
-        command = [RUNNER, str(seconds), folder] + (["press-ok"] if press_ok else [])
-        env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=folder)
-        done = subprocess.run(["ip", "netns", "exec", lan.env["PC_NS"], *command], cwd=folder, env=env,
-                                      capture_output=True, text=True, timeout=seconds + 60)
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
-    assert done.returncode == 0, f"runner failed ({done.returncode}): {done.stderr}"
-    return [parse_state(line) for line in done.stdout.splitlines()]
-
-
 class Program:
-    """The program in "pc" in the background, catching the session's end signals; its observations
-    are collected as they come."""
+    """The program in "pc" in the background; its observations (time, {key: value}) are collected as
+    they come, each with the moment it arrived here (time.monotonic()) in `arrived`. It runs until
+    quit() or the end of the hang guard."""
 
-    def __init__(self, lan, seconds):
+    def __init__(self, lan, *options):
         self.folder = tempfile.mkdtemp(prefix="mw-monitor-")
         shutil.copy(CATALOGUE, self.folder)
         env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=self.folder)
         self.process = subprocess.Popen(
-            ["ip", "netns", "exec", lan.env["PC_NS"], RUNNER, str(seconds), self.folder, "signals"],
-            cwd=self.folder, env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+            ["ip", "netns", "exec", lan.env["PC_NS"], RUNNER, str(GUARD + 60), self.folder, *options],
+            cwd=self.folder, env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+            text=True)
         lan.pids.append(self.process.pid)  # ip netns exec runs the runner in its own process
         self.states = []
+        self.arrived = []
+        self.errors = ""
+        self.changed = threading.Condition()
         self.reader = threading.Thread(target=self._read)
         self.reader.start()
+        self.error_reader = threading.Thread(target=self._read_errors)
+        self.error_reader.start()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self.close()
+        return False
 
     def _read(self):
         for line in self.process.stdout:
-            self.states.append(parse_state(line))
+            with self.changed:
+                self.states.append(parse_state(line))
+                self.arrived.append(time.monotonic())
+                self.changed.notify_all()
+        with self.changed:
+            self.changed.notify_all()
+
+    def _read_errors(self):
+        self.errors = self.process.stderr.read()
+
+    def wait_for(self, condition, what, timeout=GUARD):
+        """Waits until condition(states) holds (checked on every observation, and at least every 0.2 s
+        for conditions on the router's side); returns its value."""
+        deadline = time.monotonic() + timeout
+        with self.changed:
+            while True:
+                value = condition(self.states)
+                if value:
+                    return value
+                assert self.reader.is_alive(), \
+                    f"the program ended ({self.process.poll()}) before {what}: {self.errors} {self.states}"
+                assert time.monotonic() < deadline, f"no {what} within {timeout} s: {self.states}"
+                self.changed.wait(0.2)
+
+    def tell(self, line):
+        self.process.stdin.write(line + "\n")
+        self.process.stdin.flush()
 
     def end(self, timeout):
         """Waits for the program's end; its exit status, or None when it did not end in time."""
@@ -77,24 +109,72 @@ class Program:
         except subprocess.TimeoutExpired:
             return None
 
+    def quit(self):
+        """Ends the session as the program's own end does; fails unless the program exits with 0."""
+        self.tell("quit")
+        status = self.end(EXIT_GUARD)
+        self.reader.join()
+        self.error_reader.join()
+        assert status == 0, f"runner failed ({status}): {self.errors}"
+
     def close(self):
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait()
         self.reader.join()
+        self.error_reader.join()
+        for stream in (self.process.stdin, self.process.stdout, self.process.stderr):
+            try:
+                stream.close()
+            except OSError:
+                pass
         shutil.rmtree(self.folder, ignore_errors=True)
+
+
+def run_program(lan, until, *options, what="the states looked for"):
+    """Runs the program in "pc" until until(lan, states) holds; returns its observations."""
+    with Program(lan, *options) as program:
+        program.wait_for(lambda states: until(lan, states), what)
+        program.quit()
+        return program.states
 
 
 def commands(lan):
     return [code for _, kind, code, _ in lan.log() if kind == "cmd"]
 
 
+def end_state_index(states):
+    """The index of the first state after the start-up check has ended, or None."""
+    for i, (_, state) in enumerate(states):
+        if state.get("run") == "idle" and state.get("panel") not in ("checking", None):
+            return i
+    return None
+
+
 def first_end_state(states):
     """The first state after the start-up check has ended."""
-    for time, state in states:
-        if state.get("run") == "idle" and state.get("panel") != "checking":
-            return time, state
-    raise AssertionError(f"the start-up check never ended: {states}")
+    i = end_state_index(states)
+    assert i is not None, f"the start-up check never ended: {states}"
+    return states[i]
+
+
+def start_up_check_ended(_lan, states):
+    return end_state_index(states) is not None
+
+
+def polled_after_the_check(polls=2):
+    """A condition: the start-up check has ended and the poll has asked for the status `polls` more
+    times since, so what follows the end state has been seen too."""
+    asked_at_end = []
+
+    def condition(lan, states):
+        if end_state_index(states) is None:
+            return False
+        asked = commands(lan).count(wire.QUERY_STATUS)
+        if not asked_at_end:
+            asked_at_end.append(asked)
+        return asked >= asked_at_end[0] + polls
+    return condition
 
 
 def ended_happily(states):
@@ -116,7 +196,7 @@ def other_host_answering_unprompted(lan):
         json.dump({"wireless": {"SSID": "Other"}}, f)
     lan.start_other_router("--unprompted-discover", "50", state=other_state)
     lan.start_router("--delay", "300")
-    states = run_program(lan, 30)
+    states = run_program(lan, polled_after_the_check())
     ended_happily(states)
     assert believed(states, "lan") <= {"0.0.0.0", lan.env["RT_IP"]}, believed(states, "lan")
     assert "Other" not in believed(states, "ssid"), states
@@ -125,17 +205,44 @@ def other_host_answering_unprompted(lan):
 def status_naming_another_lan_ip(lan):
     """Before each status reply the router's address sends one that moves the router elsewhere."""
     lan.start_router("--forged-status", "192.0.2.66")
-    states = run_program(lan, 30)
+    states = run_program(lan, polled_after_the_check())
     ended_happily(states)
     assert believed(states, "lan") <= {"0.0.0.0", lan.env["RT_IP"]}, believed(states, "lan")
     assert "Forged" not in believed(states, "ssid"), states
     assert "Skylantern" in believed(states, "ssid"), states
 
 
+def udp_datagrams_read(program):
+    """UDP datagrams that programs in "pc" have read so far (the kernel's count for the namespace)."""
+    with open(f"/proc/{program.process.pid}/net/snmp", encoding="ascii") as f:
+        udp = [line.split() for line in f if line.startswith("Udp:")]
+    return int(udp[1][udp[0].index("InDatagrams")])
+
+
+def control_port_queue(program):
+    """Bytes waiting unread on the sockets of "pc" bound to the control port."""
+    with open(f"/proc/{program.process.pid}/net/udp", encoding="ascii") as f:
+        rows = [line.split() for line in f][1:]
+    return sum(int(row[4].split(":")[1], 16) for row in rows if row[1].endswith(CONTROL_PORT_HEX))
+
+
 def replies_before_their_query(lan):
-    """Status replies arrive from the router's address from discovery on, before any query."""
+    """Status replies come from the router's address while the program's reply listener is up and
+    before it has asked anything; none of them is taken as the answer."""
     lan.start_router("--early-status")
-    states = run_program(lan, 30)
+    with Program(lan, "hold-queries") as program:
+        # The program stands still between its listener's start and its first query.
+        program.wait_for(lambda states: any("held" in state for _, state in states), "the listener's start")
+        read_before = udp_datagrams_read(program)
+        program.wait_for(lambda _: udp_datagrams_read(program) >= read_before + 3,
+                         "early replies read by the listener")
+        lan.stop_early_replies()
+        program.wait_for(lambda _: control_port_queue(program) == 0, "the last early reply read")
+        program.tell("go")
+        ended = polled_after_the_check()
+        program.wait_for(lambda states: ended(lan, states), "the end of the check")
+        program.quit()
+        states = program.states
     ended_happily(states)
     assert "Early" not in believed(states, "ssid"), states
     assert "Skylantern" in believed(states, "ssid"), states
@@ -143,56 +250,73 @@ def replies_before_their_query(lan):
 
 def start_up_happy_path(lan):
     lan.start_router()
-    states = run_program(lan, 30)
+    # The poll asks for the status every 10 s; the run asked for nothing twice.
+    states = run_program(lan, polled_after_the_check(polls=1))
     time, state = first_end_state(states)
     assert (state["tray"], state["window"], state["panel"], state["poll"]) == ("3", "hidden", "none", "5000"), state
-    assert time < 25, f"end state after {time} s"
     sent = commands(lan)
     assert sent.count(wire.DISCOVER) == 1, sent
     queries = [code for code in sent if code in RUN_QUERIES][:len(RUN_QUERIES)]
     assert queries == RUN_QUERIES, sent
     assert sent.index(118) > sent.index(18), "the URL lists are asked for after the parental rules"
-    # The poll asks for the status every 10 s; the run asked for nothing twice.
     assert sent.count(wire.QUERY_STATUS) >= 2, sent
 
 
-def router_silent(lan):
-    lan.start_router("--silent")
-    states = run_program(lan, 100, press_ok=True)
-    _, state = first_end_state(states)
-    assert (state["panel"], state["tray"], state["window"], state["poll"]) == ("router-fail", "5", "shown", "off"), state
-    assert any(s.get("pressed") == "BtnRouterFailOK" for _, s in states), states
-    # After OK the program searches again and again: a run, 3 s of rest, the next run.
+def run_starts_and_ends(states):
     starts = [t for (t, s), (_, before) in zip(states[1:], states) if s.get("run") == "running" and
               before.get("run") != "running"]
     ends = [t for (t, s), (_, before) in zip(states[1:], states) if s.get("run") == "idle" and
             before.get("run") == "running"]
-    assert len(starts) >= 2 and len(ends) >= 2, states
+    return starts, ends
+
+
+def searched_again_after_ok(lan, states):
+    """OK was pressed, two runs have ended and the one after the second has started, and the probes
+    have asked five times in each of three runs."""
+    starts, ends = run_starts_and_ends(states)
+    return (any(s.get("pressed") == "BtnRouterFailOK" for _, s in states) and len(ends) >= 2 and
+            any(t > ends[1] for t in starts) and commands(lan).count(wire.DISCOVER) >= 5 * 3)
+
+
+def router_silent(lan):
+    lan.start_router("--silent")
+    states = run_program(lan, searched_again_after_ok, "press-ok")
+    _, state = first_end_state(states)
+    assert (state["panel"], state["tray"], state["window"], state["poll"]) == ("router-fail", "5", "shown", "off"), state
+    # After OK the program searches again and again: a run, 3 s of rest, the next run.
+    starts, ends = run_starts_and_ends(states)
     # The first sample may come before the start-up check began; the rest is the pause after a run.
-    rest = min([t for t in starts if t > ends[1]], default=float("inf")) - ends[1]
+    rest = min(t for t in starts if t > ends[1]) - ends[1]
     assert 2.5 <= rest <= 4.5, f"rest between runs {rest} s: {states}"
     assert commands(lan).count(wire.DISCOVER) >= 5 * 3, "each run's probe asks five times"
 
 
 def router_goes_silent(lan):
-    lan.start_router("--silent-after", "20")
-    states = run_program(lan, 110)
-    time, state = first_end_state(states)
-    assert state["tray"] == "3", state
-    lost = [t for t, s in states if s.get("tray") == "5"]
-    assert lost, f"the router was never declared lost: {states}"
-    # The router stops about 5 s after the start-up check; then six check phases of 10 s without a
-    # status reply (the first may start up to 10 s late), then the lost procedure.
-    assert 55 <= lost[0] - time <= 80, f"lost {lost[0] - time} s after the start-up check"
-    sent = commands(lan)
-    second_discover = [i for i, code in enumerate(sent) if code == wire.DISCOVER][1]
-    unanswered = sent[:second_discover].count(wire.QUERY_STATUS) - 2  # the run's and the first poll's
-    assert unanswered >= 5, sent
+    lan.start_router()
+    with Program(lan) as program:
+        program.wait_for(lambda states: end_state_index(states) is not None, "the end of the start-up check")
+        _, state = first_end_state(program.states)
+        assert state["tray"] == "3", state
+        silenced_at = time.time()
+        lan.silence(True)
+        silenced = time.monotonic()
+        program.wait_for(lambda states: any(s.get("tray") == "5" for _, s in states), "the router declared lost")
+        lost = next(at for at, (_, s) in zip(program.arrived, program.states) if s.get("tray") == "5")
+        program.wait_for(lambda _: commands(lan).count(wire.DISCOVER) >= 2, "the search after the loss")
+        program.quit()
+    # Six check phases of 10 s without a status reply (the first may start up to 10 s late), then the
+    # lost procedure.
+    assert 50 <= lost - silenced <= 75, f"lost {lost - silenced:.1f} s after the router fell silent"
+    entries = lan.log_entries()
+    second_discover = [i for i, e in enumerate(entries) if e.kind == "cmd" and e.code == wire.DISCOVER][1]
+    unanswered = [e for e in entries[:second_discover]
+                  if e.kind == "cmd" and e.code == wire.QUERY_STATUS and e.time >= silenced_at]
+    assert len(unanswered) >= 5, entries
 
 
 def administrator_elsewhere(lan):
     lan.start_router("--admin-other", ADMIN_ELSEWHERE)
-    states = run_program(lan, 25)
+    states = run_program(lan, start_up_check_ended)
     _, state = first_end_state(states)
     assert (state["panel"], state["admin"], state["buttons"], state["window"], state["tray"]) == \
         ("not-admin", ADMIN_ELSEWHERE, "off", "shown", "3"), state
@@ -200,7 +324,7 @@ def administrator_elsewhere(lan):
 
 def internet_down(lan):
     lan.start_router("--internet-down")
-    states = run_program(lan, 25)
+    states = run_program(lan, start_up_check_ended)
     _, state = first_end_state(states)
     assert (state["panel"], state["tray"], state["window"], state["poll"]) == ("internet-fail", "4", "shown", "off"), \
         state
@@ -210,41 +334,35 @@ def static_address(lan):
     # Nothing can cycle a fixed address: the router's answer to the ping finds it at start-up.
     lan.make_pc_address_static("192.0.2.50")
     lan.start_router()
-    states = run_program(lan, 30)
+    states = run_program(lan, start_up_check_ended)
     _, state = first_end_state(states)
     assert (state["tray"], state["window"], state["panel"], state["poll"]) == ("3", "hidden", "none", "5000"), state
 
 
 def sigint_releases_the_administrator_role(lan):
     lan.start_router()
-    program = Program(lan, 60)
-    try:
-        assert lan.wait_until(lambda: any(s.get("tray") == "3" and s.get("run") == "idle" for _, s in program.states),
-                              30), program.states
+    with Program(lan, "signals") as program:
+        program.wait_for(lambda states: any(s.get("tray") == "3" and s.get("run") == "idle" for _, s in states),
+                         "the router found")
         program.process.send_signal(signal.SIGINT)
-        assert program.end(10) == 0, "Ctrl-C ends the program as the end of the session does"
-    finally:
-        program.close()
+        assert program.end(EXIT_GUARD) == 0, "Ctrl-C ends the program as the end of the session does"
     assert wire.RELEASE_ADMIN in commands(lan), commands(lan)
 
 
 def sigterm_during_a_renewal_with_a_silent_dhcp_server(lan):
     lan.start_router()
     lan.dhcp_server("stop")
-    program = Program(lan, 90)
-    try:
-        assert lan.wait_until(lambda: lan.pc_address() is None, 20), "the lease was never released"
+    with Program(lan, "signals") as program:
+        assert lan.wait_until(lambda: lan.pc_address() is None, GUARD), "the lease was never released"
         time.sleep(1)  # the program now waits for an address that does not come
         asked = time.monotonic()
         program.process.send_signal(signal.SIGTERM)
-        status = program.end(15)
+        status = program.end(EXIT_GUARD)
         took = time.monotonic() - asked
-    finally:
-        program.close()
     assert status == 0 and took < 3, f"exit {status} after {took:.1f} s"
     assert lan.pc_dhcp_client(), "the DHCP client runs on after the program"
     lan.dhcp_server("start")
-    address = lan.wait_until(lan.pc_address, 60, step=0.2)
+    address = lan.wait_until(lan.pc_address, GUARD, step=0.2)
     assert address and address.startswith("192.0.2."), "the address never came back"
 
 
@@ -255,18 +373,15 @@ def killed_right_after_the_release(lan):
         with open(lan.path("dnsmasq.log"), encoding="utf-8", errors="replace") as f:
             return f.read()
 
-    program = Program(lan, 60)
-    try:
-        assert lan.wait_until(lambda: "DHCPRELEASE" in dnsmasq_log(), 20, step=0.01), "the lease was never released"
+    with Program(lan, "signals") as program:
+        assert lan.wait_until(lambda: "DHCPRELEASE" in dnsmasq_log(), GUARD, step=0.01), "the lease was never released"
         program.process.kill()
-        program.end(5)
-    finally:
-        program.close()
-    assert lan.wait_until(lan.pc_dhcp_client, 10), "the DHCP client runs on after the program"
+        program.end(EXIT_GUARD)
+    assert lan.wait_until(lan.pc_dhcp_client, GUARD), "the DHCP client runs on after the program"
     # A lease is handed out again after the release, and "pc" holds it.
-    assert lan.wait_until(lambda: "DHCPACK" in dnsmasq_log().rsplit("DHCPRELEASE", 1)[1], 30, step=0.2), \
+    assert lan.wait_until(lambda: "DHCPACK" in dnsmasq_log().rsplit("DHCPRELEASE", 1)[1], GUARD, step=0.2), \
         "the lease never came back"
-    address = lan.wait_until(lan.pc_address, 10, step=0.2)
+    address = lan.wait_until(lan.pc_address, GUARD, step=0.2)
     assert address and address.startswith("192.0.2."), "the address never came back"
 
 

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -90,7 +91,10 @@ protected:
         if (geteuid() != 0) {
             GTEST_SKIP() << "network namespaces need root";
         }
-        runId_ = "pb" + std::to_string(getpid() % 100000) + std::to_string(counter_++);
+        // Unique among live runs: this process's id at a fixed width, then a count.
+        char runId[16];
+        std::snprintf(runId, sizeof runId, "pb%06x%x", static_cast<unsigned>(getpid()), counter_++ % 16);
+        runId_ = runId;
         const Outcome up = RunCommand({kSourceDir + "/scripts/netns", "up", runId_});
         if (up.status == 77) {
             GTEST_SKIP() << "network namespaces cannot be made here";
@@ -133,8 +137,13 @@ protected:
         }
         argv.push_back(nullptr);
         ASSERT_EQ(posix_spawnp(&router_, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+        // Ready once its ready file is there; the limit is a hang guard for a much slower machine.
         for (int waited = 0; !std::filesystem::exists(readyFile_); waited += 50) {
-            ASSERT_LT(waited, 10000) << "the test router did not get ready";
+            ASSERT_LT(waited, 120000) << "the test router did not get ready";
+            if (waitpid(router_, nullptr, WNOHANG) == router_) {
+                router_ = -1;
+                FAIL() << "the test router ended at start (its error is above)";
+            }
             std::this_thread::sleep_for(50ms);
         }
     }

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Profiles end to end: the whole program in "pc" driven like a user (argv[1] is tests/e2e/PageRunner),
 the test router in "rt". A profile saved from the router's state and loaded after the router was
-changed sends the groups in their order and puts the router back; a cut profile sends nothing; the
-history dialog's Load does what the page's Load does. One test LAN per case, cases side by side."""
+changed sends the groups in their order and puts the router back; a cut profile, or one holding a
+value the pages refuse, sends nothing; the history dialog's Load does what the page's Load does. One test LAN per case, cases side by side."""
 
 import copy
 import json
@@ -103,18 +103,23 @@ def save_change_load(lan):
         program.do(f"file {profile}", "click BtnLoadConfig")
         assert_loaded(lan, program, mark, saved)
 
-        # A cut profile: a message, and nothing reaches the router.
+        # A cut profile, and one with a channel the page does not offer: a message, and nothing
+        # reaches the router.
         with open(profile, "rb") as f:
             data = f.read()
-        cut = os.path.join(program.folder, "cut.pro")
-        with open(cut, "wb") as f:
-            f.write(data[:len(data) // 2])
-        mark = log_length(lan)
-        program.do(f"file {cut}", "click BtnLoadConfig")
-        box = program.wait_event("box")
-        assert box[2] == english("_ErrConfigLoadFail"), box
-        time.sleep(1)
-        assert sets(lan, mark) == [], "a cut profile sends nothing"
+        assert b"\nChannelNo: 11\n" in data, data
+        refused = {"cut.pro": data[:len(data) // 2],
+                   "channel 99.pro": data.replace(b"\nChannelNo: 11\n", b"\nChannelNo: 99\n")}
+        for name, content in refused.items():
+            path = os.path.join(program.folder, name)
+            with open(path, "wb") as f:
+                f.write(content)
+            mark = log_length(lan)
+            program.do(f"file {path}", "click BtnLoadConfig")
+            box = program.wait_event("box")
+            assert box[2] == english("_ErrConfigLoadFail"), (name, box)
+            time.sleep(1)
+            assert sets(lan, mark) == [], f"{name} sends nothing"
 
 
 def history_load(lan):

@@ -20,6 +20,7 @@ import time
 
 import commands
 import datagramlog
+import testlan
 import wire
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -38,7 +39,7 @@ def log_length(lan):
 
 
 class PageRunner:
-    def __init__(self, lan, binary, start_timeout=90, env=None):
+    def __init__(self, lan, binary, start_timeout=240, env=None):
         self.lan = lan
         self.extra_env = env or {}
         self.binary = binary
@@ -53,9 +54,11 @@ class PageRunner:
         shutil.copy(CATALOGUE, self.folder)
         env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=self.folder, LANG="en_US.UTF-8")
         env.update(self.extra_env)  # may put the program on a real X server
-        self.process = subprocess.Popen(
-            ["ip", "netns", "exec", self.lan.env["PC_NS"], self.binary, self.folder], cwd=self.folder, env=env,
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, bufsize=1)
+        self.errors = self.lan.path("program.err")
+        with open(self.errors, "a", encoding="utf-8") as stderr:
+            self.process = subprocess.Popen(
+                ["ip", "netns", "exec", self.lan.env["PC_NS"], self.binary, self.folder], cwd=self.folder, env=env,
+                stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=stderr, text=True, bufsize=1)
         self.lan.pids.append(self.process.pid)
         threading.Thread(target=self._read, daemon=True).start()
         return self
@@ -83,7 +86,8 @@ class PageRunner:
         except queue.Empty:
             return None
         if fields is None:
-            raise AssertionError(f"the program ended ({self.process.poll()}); events: {self.events[-10:]}")
+            raise AssertionError(f"the program ended ({self.process.poll()}): {testlan.read_text(self.errors)}; "
+                                 f"events: {self.events[-10:]}")
         self.events.append(fields)
         return fields
 

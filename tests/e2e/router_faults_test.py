@@ -26,7 +26,8 @@ def not_found_after_five(result, lan):
 
 
 def silent_after(lan):
-    window = 5.0  # long enough for the first client to start and be answered on a loaded machine
+    # Room for the first client to start and be answered on a machine many times slower than a quiet one.
+    window = 30.0
     lan.start_router("--silent-after", str(window))
     started = time.monotonic()
     assert lan.client("discover")["discover"]["found"]

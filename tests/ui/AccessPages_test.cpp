@@ -361,6 +361,62 @@ TEST_F(AccessPages, URLListsTheRouterCannotTakeAreRefusedAtOK) {
     EXPECT_EQ(services.Codes().size(), 4u) << "what was stored still goes out";
 }
 
+TEST_F(AccessPages, ARefusedParentalOKLeavesEveryFieldAsTyped) {
+    // Every field of the editor with its value and whether it can be used.
+    const auto fields = [](const QDialog& e) {
+        QStringList all;
+        const auto state = [](const QWidget* w, const QString& value) {
+            return w->objectName() + "=" + value + (w->isEnabled() ? "" : " (disabled)");
+        };
+        for (const auto* edit : e.findChildren<QLineEdit*>())
+            all << state(edit, edit->text());
+        for (const auto* box : e.findChildren<QComboBox*>())
+            all << state(box, QString::number(box->currentIndex()));
+        for (const auto* button : e.findChildren<QRadioButton*>())
+            all << state(button, button->isChecked() ? "on" : "off");
+        return all;
+    };
+    std::array<QString, 5> tooLong; // 5 x 51 + 4 separators: more than one list holds
+    tooLong.fill(QString(51, 'u'));
+    struct Case {
+        const char* name;
+        Parental typed;
+        QString message;
+    };
+    const std::vector<Case> cases{
+        {"Permanent, web allowed, URLs too long",
+         {.internet = 0, .interval = 0, .web = 0, .urls = tooLong},
+         "_ErrListTooLong"},
+        {"Permanent and denied, URLs too long",
+         {.internet = 1, .interval = 0, .web = 0, .urls = tooLong},
+         "_ErrListTooLong"},
+        {"Permanent, a bad address",
+         {.ip = {"0", "168", "2", "150"}, .internet = 0, .interval = 0, .web = 0},
+         "_ErrInvalidIPAddr"},
+        {"From, URLs too long", {.interval = 1, .web = 0, .urls = tooLong}, "_ErrListTooLong"},
+    };
+    for (const auto& c : cases) {
+        dialogs.boxes.clear();
+        const auto rules = model.parental;
+        QStringList typed, afterOK;
+        dialogs.onShowModal = [&](QDialog& form) {
+            auto& e = static_cast<TParentalControlFrm&>(form);
+            e.show();
+            Type(e, c.typed);
+            typed = fields(e);
+            e.BtnParentalControlApply->click();
+            afterOK = fields(e);
+            EXPECT_TRUE(e.isVisible()) << c.name << ": still open";
+            e.hide();
+            return e.result();
+        };
+        parental().BtnParentalControlSettingsAddClick();
+        EXPECT_EQ(Boxes(), QStringList{c.message}) << c.name;
+        EXPECT_EQ(afterOK, typed) << c.name;
+        EXPECT_EQ(model.parental, rules) << c.name;
+    }
+}
+
 TEST_F(AccessPages, ParentalDeleteAllCancelShowsTheRulesAgain) {
     parental().CBParentalControl->setChecked(false);
     dialogs.answers = {mb::IdCancel};

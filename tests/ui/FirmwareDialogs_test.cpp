@@ -30,6 +30,9 @@ namespace {
 constexpr const char* RouterFirmware = "2.0.0.5 (05/27/2003)";
 constexpr const char* NewerList = "SL47002.0.0.6_20040101 more words\n";
 constexpr const char* SameDateList = "SL47009.9.9.9_20030527\n";
+// The poll's interval before a check, as a run that did not find the router leaves it: every exit of
+// the check starts it again at this interval, the end of an upgrade at 5000 ms.
+constexpr int PollBefore = 3000;
 
 void WriteFile(const std::string& name, const std::string& content) {
     std::ofstream(name, std::ios::binary) << content;
@@ -54,6 +57,7 @@ protected:
         model.link.HostIP = 0x6402a8c0;
         model.settings.AdminIP = model.link.HostIP;
         model.link.InternetUp = 1;
+        services.StartPoll(PollBefore);
 
         ongoing = std::make_unique<TUpgradeFirmwareOngoingFrm>(nullptr, services, host);
         check = std::make_unique<TCheckFirmwareFrm>(nullptr, services, host);
@@ -98,11 +102,11 @@ protected:
         for (int i = 0; i < 200 && check->isVisible(); ++i)
             check->FWTimerTimer();
     }
-    void ExpectLeftWithPollRunning() {
+    void ExpectLeftWithPollRunning(int pollMs = PollBefore) {
         EXPECT_FALSE(check->isVisible());
         EXPECT_FALSE(ongoing->isVisible());
         EXPECT_EQ(busy, 0);
-        EXPECT_EQ(services.pollMs, 5000);
+        EXPECT_EQ(services.pollMs, pollMs);
     }
     std::vector<QString> BoxTexts() const {
         std::vector<QString> shown;
@@ -134,7 +138,7 @@ TEST_F(FirmwareDialogs, WithoutInternetOnlyTheErrorBoxShows) {
     EXPECT_EQ(dialogs.boxes[0].title, "<Error>");
     EXPECT_TRUE(dialogs.modals.empty());
     EXPECT_TRUE(downloads.empty());
-    EXPECT_EQ(services.pollMs, 5000);
+    EXPECT_EQ(services.pollMs, PollBefore);
 }
 
 TEST_F(FirmwareDialogs, NewerFirmwareChosenInFrenchIsAnnouncedUploadedAndConfirmed) {
@@ -188,7 +192,7 @@ TEST_F(FirmwareDialogs, NewerFirmwareChosenInFrenchIsAnnouncedUploadedAndConfirm
     EXPECT_EQ(BoxTexts(), std::vector<QString>{"<Done>"});
     EXPECT_FALSE(services.Sender().Handshake().announcePending);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !check->isVisible(); }, 2000));
-    ExpectLeftWithPollRunning();
+    ExpectLeftWithPollRunning(5000);
 
     // The next check starts afresh: checking look, empty bar, slow pace, the last language kept.
     check->BtnFWUpgradeClick();
@@ -243,6 +247,31 @@ TEST_F(FirmwareDialogs, AFailedOrEmptyImageIsNeverHandedOver) {
     EXPECT_TRUE(services.Codes().empty());
 }
 
+TEST_F(FirmwareDialogs, TheMainWindowTakesNoInputBetweenTheTwoDialogs) {
+    QPushButton mainWindow(QStringLiteral("main window"));
+    int clicks = 0;
+    QObject::connect(&mainWindow, &QPushButton::clicked, [&] { ++clicks; });
+    mainWindow.show();
+    check->SetTimings({.tickMs = 1000, .imageTickMs = 50, .handOverMs = 100});
+    StartCheck(NewerList);
+    check->Button1Click();
+    check->BtnChooseLanguageSelectClick();
+    Arrive(std::string(10, 'x'));
+    TickCheckUntilHidden();
+    ASSERT_FALSE(ongoing->isVisible());
+    QTest::mouseClick(&mainWindow, Qt::LeftButton);
+    QTest::keyClick(&mainWindow, Qt::Key_Space);
+    EXPECT_EQ(clicks, 0);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ongoing->isVisible(); }, 5000));
+    ongoing->UploadConfirmed();
+    for (int i = 0; i < 101; ++i)
+        ongoing->Timer1Timer();
+    EXPECT_EQ(BoxTexts(), std::vector<QString>{"<Done>"});
+    QTest::mouseClick(&mainWindow, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(FirmwareDialogs, EqualDatesAreUpToDateAndUpgradeOffersTheChoiceWithoutTimeLimit) {
     StartCheck(SameDateList);
     EXPECT_EQ(check->LblChecking0->text(), check->UpToDateText);
@@ -291,6 +320,24 @@ TEST_F(FirmwareDialogs, TheBarRunningOutEndsTheCheckAndALateResultIsDropped) {
     Arrive(NewerList);
     EXPECT_TRUE(check->PanelNotify->isHidden());
     EXPECT_EQ(dialogs.boxes.size(), 1u);
+}
+
+// The window manager's frame is part of the sizes the dialogs are given.
+TEST_F(FirmwareDialogs, EachLookHasItsOuterSize) {
+    const auto outer = [](const QWidget& window) { return window.frameGeometry().size(); };
+    check->BtnFWUpgradeClick();
+    ASSERT_NE(check->frameGeometry().size(), check->size()) << "the test needs windows with a frame";
+    EXPECT_EQ(outer(*check), QSize(376, 170));
+    Arrive(NewerList);
+    EXPECT_EQ(outer(*check), QSize(376, 250));
+    check->Button1Click();
+    EXPECT_EQ(outer(*check), QSize(376, 250));
+    check->BtnChooseLanguageSelectClick();
+    EXPECT_EQ(outer(*check), QSize(376, 170));
+    Arrive(std::string(10, 'x'));
+    TickCheckUntilHidden();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ongoing->isVisible(); }, 2000));
+    EXPECT_EQ(outer(*ongoing), QSize(345, 179));
 }
 
 TEST_F(FirmwareDialogs, NoAndEscLeaveTheCheck) {

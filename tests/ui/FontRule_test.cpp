@@ -1,23 +1,27 @@
 #include "app/FontRule.h"
 #include "app/IniFile.h"
+#include "app/LanguageSectionTable.h"
 #include "app/PageControl.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontInfo>
+#include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QRawFont>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTextLayout>
 #include <QTreeWidget>
 #include <QWidget>
 #include <gmock/gmock.h>
-
-#include <filesystem>
 
 namespace {
 
@@ -149,26 +153,64 @@ TEST(FontRuleTest, ScreenResolutionChoosesTheEntry) {
     SetPixelsPerInchForTesting(std::nullopt);
 }
 
-// The layouts fit only in faces of the widths they were drawn for: the Liberation faces that
-// scripts/setup installs, not a wider fallback.
+// The layouts fit only in faces of the widths they were drawn for: the faces that scripts/setup
+// installs, not a wider fallback. Every window, dialog, list and menu takes the layouts' face
+// through the application font.
 TEST(FontRuleTest, LayoutFacesResolveToFacesOfCloseMetrics) {
-    RegisterFontSubstitutes();
-    for (const char* face : {"MS Sans Serif", "Microsoft Sans Serif", "Small Fonts", "Arial"}) {
-        EXPECT_EQ(QFontInfo(QFont(face, 8)).family(), "Liberation Sans") << face;
+    UseProgramFonts(catalogue_section::kEnglish);
+    const std::pair<const char*, const char*> faces[] = {
+        {"MS Sans Serif", "Liberation Sans"}, {"Microsoft Sans Serif", "Liberation Sans"},
+        {"Small Fonts", "Liberation Sans"},   {"Arial", "Liberation Sans"},
+        {"MS UI Gothic", "Liberation Sans"},  {"MS Serif", "Liberation Serif"},
+        {"MS Gothic", "IPAGothic"},
+    };
+    for (const auto& [face, installed] : faces) {
+        EXPECT_EQ(QFontInfo(QFont(face, 8)).family(), installed) << face;
     }
+    EXPECT_EQ(QFontInfo(QApplication::font()).family(), "Liberation Sans");
+    EXPECT_EQ(QApplication::font().pointSize(), 8);
 }
 
-// The shipped catalogue's Japanese face is installed and draws smoothly at the rule's sizes: a
-// period stays on the baseline instead of reading as a comma, and the text has grey edges.
-TEST(FontRuleTest, JapaneseFaceOfTheCatalogueIsInstalledAndDrawsCleanly) {
-    const std::string catalogue =
-        (std::filesystem::path(__FILE__).parent_path() / "../../resources/VorpSL4700Meshwright.ini").string();
+// The faces that draw each run of text, with whether the run is in a real bold.
+std::vector<std::pair<QString, bool>> Faces(const QFont& font, const QString& text) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    std::vector<std::pair<QString, bool>> faces;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        faces.emplace_back(run.rawFont().familyName(), run.rawFont().styleName().contains("Bold"));
+    }
+    return faces;
+}
+
+// Japanese text, in the shipped catalogue's face that the font rule sets and in the application
+// font of the tray menu and Qt's own dialogs, is drawn in a proportional face (small kana narrower
+// than full ones, not the spaced-out look of a fixed-pitch face) that has a real bold, and drawn
+// smoothly at the rule's sizes: a period stays on the baseline instead of reading as a comma, and
+// the text has grey edges.
+TEST(FontRuleTest, JapaneseTextIsProportionalHasABoldAndDrawsCleanly) {
+    UseProgramFonts(catalogue_section::kJapanese);
+    const std::string catalogue = MW_SOURCE_DIR "/resources/VorpSL4700Meshwright.ini";
     const QString face = QString::fromStdString(IniFile(catalogue).ReadString("Japanese", "_Font"));
     ASSERT_FALSE(face.isEmpty());
+    const QString kana = QString::fromUtf8("ィア");
+    for (const QFont& base : {QFont(face, 8), QApplication::font()}) {
+        SCOPED_TRACE(base.family().toStdString());
+        QFont bold = base;
+        bold.setBold(true);
+        for (const auto& [font, isBold] : {std::pair{base, false}, std::pair{bold, true}}) {
+            const auto faces = Faces(font, kana);
+            ASSERT_EQ(faces.size(), 1u) << "kana from more than one face";
+            EXPECT_EQ(faces[0].second, isBold) << faces[0].first.toStdString();
+            const QFontMetricsF metrics(font);
+            EXPECT_LT(metrics.horizontalAdvance(kana.left(1)), metrics.horizontalAdvance(kana.mid(1)))
+                << faces[0].first.toStdString() << " is fixed-pitch";
+        }
+    }
     for (const int pointSize : {6, 8, 10}) {
         SCOPED_TRACE(pointSize);
         const QFont font(face, pointSize);
-        EXPECT_EQ(QFontInfo(font).family(), face) << "not installed";
         QImage image(120, 32, QImage::Format_RGB32);
         image.fill(Qt::white);
         constexpr int baseline = 20;

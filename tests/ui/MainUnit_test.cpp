@@ -151,6 +151,7 @@ TEST_F(ShellTest, ExitCloseMessageAndSessionEndAllEndTheSameWay) {
         SCOPED_TRACE(static_cast<int>(way));
         ShellTestEnvironment local;
         FakeTray* localTray = nullptr;
+        IdleWorker upload; // a firmware upload on its way, owned by its dialog
         auto frame = local.MakeMainFrm(localTray, "/nonexistent", true);
         ASSERT_EQ(frame->FormCreate(), TMainFrm::StartResult::Running);
         frame->LayOutFullWindow(frame->PanelInitialChecking);
@@ -158,6 +159,8 @@ TEST_F(ShellTest, ExitCloseMessageAndSessionEndAllEndTheSameWay) {
         frame->PeriodicNetworkCheckingTimer->start();
         frame->ReceiveThread = std::make_unique<IdleWorker>();
         frame->ReceiveThread->Start();
+        upload.Start();
+        frame->links.RunningUpload = [&upload] { return &upload; };
         QSignalSpy ended(frame.get(), &TMainFrm::ProgramEnded);
 
         QLocalSocket peer;
@@ -190,6 +193,7 @@ TEST_F(ShellTest, ExitCloseMessageAndSessionEndAllEndTheSameWay) {
         EXPECT_EQ(local.sent.size(), 1u);
         EXPECT_FALSE(frame->PeriodicNetworkCheckingTimer->isActive());
         EXPECT_FALSE(frame->ReceiveThread->Running()); // asked to stop and joined
+        EXPECT_FALSE(upload.Running());
     }
 }
 

@@ -380,7 +380,7 @@ protected:
 TEST_P(ShippedCatalogue, EveryCaptionInItsLanguageAndWhole) {
     const std::string text = ShippedText();
     ASSERT_FALSE(text.empty()) << kShippedCatalogue;
-    RegisterFontSubstitutes();
+    UseProgramFonts(SectionForLanguage(GetParam()));
     Build(GetParam(), text);
     const std::string section(SectionForLanguage(GetParam()));
     const IniFile catalogue = IniFile::FromText(text);
@@ -444,7 +444,7 @@ TEST_P(ShippedCatalogue, EveryCaptionInItsLanguageAndWhole) {
 TEST_P(ShippedCatalogue, EveryTabShowsWholeInsideTheControlAndSelectsItsPage) {
     const std::string text = ShippedText();
     ASSERT_FALSE(text.empty()) << kShippedCatalogue;
-    RegisterFontSubstitutes();
+    UseProgramFonts(SectionForLanguage(GetParam()));
     Build(GetParam(), text);
     mainFrm->LayOutFullWindow(mainFrm->PanelInitialChecking);
     mainFrm->show();
@@ -456,7 +456,12 @@ TEST_P(ShippedCatalogue, EveryTabShowsWholeInsideTheControlAndSelectsItsPage) {
 
     const auto tabs = pages.findChildren<PageTab*>();
     ASSERT_EQ(tabs.size(), kPageCount);
+    const auto* row = pages.findChild<PageTabRow*>();
+    ASSERT_NE(row, nullptr);
+    // A row of tabs rests on the next one, and the last on the page, over the edge by this much.
+    const int overlap = row->Overlap();
     int rowsBottom = 0;
+    std::set<int> rowTops;
     for (const PageTab* tab : tabs) {
         SCOPED_TRACE(tab->text().toStdString());
         const QRect place(tab->mapTo(&pages, QPoint(0, 0)), tab->size());
@@ -467,10 +472,23 @@ TEST_P(ShippedCatalogue, EveryTabShowsWholeInsideTheControlAndSelectsItsPage) {
         EXPECT_EQ(tab->fontMetrics().elidedText(tab->text(), Qt::ElideRight, place.width() - 16),
                   tab->text());
         for (const PageTab* other : tabs) {
-            EXPECT_TRUE(other == tab || !tab->geometry().intersects(other->geometry()))
+            EXPECT_TRUE(other == tab || !tab->geometry()
+                                             .adjusted(0, 0, 0, -overlap)
+                                             .intersects(other->geometry().adjusted(0, 0, 0, -overlap)))
                 << other->text().toStdString();
         }
         rowsBottom = std::max(rowsBottom, place.bottom());
+        rowTops.insert(place.top());
+    }
+    // Rows stacked on each other span the whole width, so that none overhangs the one below.
+    if (rowTops.size() > 1) {
+        for (const int top : rowTops) {
+            int right = 0;
+            for (const PageTab* tab : tabs) {
+                right = tab->y() == top ? std::max(right, tab->geometry().right()) : right;
+            }
+            EXPECT_EQ(right, row->width() - 1) << "row at " << top;
+        }
     }
     for (PageTab* tab : tabs) {
         SCOPED_TRACE(tab->text().toStdString());
@@ -478,9 +496,28 @@ TEST_P(ShippedCatalogue, EveryTabShowsWholeInsideTheControlAndSelectsItsPage) {
         EXPECT_EQ(pages.ActivePage(), tab->Page());
         const QWidget* sheet = pages.Sheet(tab->Page());
         EXPECT_TRUE(sheet->isVisible());
-        EXPECT_GT(sheet->mapTo(&pages, QPoint(0, 0)).y(), rowsBottom); // the sheet lies below the rows
+        const int sheetTop = sheet->mapTo(&pages, QPoint(0, 0)).y();
+        EXPECT_GT(sheetTop, rowsBottom); // the sheet lies below the rows
         EXPECT_GE(sheet->height(), PageControl::kPageAreaHeight) << "a second tab row must not cut the page";
         EXPECT_TRUE(tab->isChecked());
+        // The selected tab's row is the one on the page, and the tab is open into it: below its middle
+        // the page's edge is not drawn, as it is below the others.
+        const QRect place(tab->mapTo(&pages, QPoint(0, 0)), tab->size());
+        EXPECT_EQ(place.bottom(), rowsBottom) << "the selected tab is not next to the page";
+        const QImage picture = pages.grab().toImage();
+        const int edge = rowsBottom + 1 - overlap; // the page frame's top line
+        const auto lineAt = [&](const QRect& at) {
+            return picture.pixel(at.center().x(), edge) != picture.pixel(at.center().x(), edge + 1);
+        };
+        EXPECT_FALSE(lineAt(place)) << "the page's edge runs under the selected tab";
+        for (const PageTab* other : tabs) {
+            const QRect otherPlace(other->mapTo(&pages, QPoint(0, 0)), other->size());
+            if (other != tab && otherPlace.bottom() == rowsBottom) {
+                EXPECT_TRUE(lineAt(otherPlace))
+                    << other->text().toStdString() << " is open into the page too";
+                break;
+            }
+        }
     }
     const QString folder = qEnvironmentVariable("MW_TEST_OUTPUT_DIR");
     if (!folder.isEmpty() && QDir().mkpath(folder)) {
@@ -491,39 +528,23 @@ TEST_P(ShippedCatalogue, EveryTabShowsWholeInsideTheControlAndSelectsItsPage) {
     }
 }
 
-// Every column title of every list shows whole in every language, as far as the list has room: a
-// title is cut only where the list's columns already take all of its width.
-TEST_P(ShippedCatalogue, EveryListColumnTitleShowsWholeWhereTheListHasRoom) {
+// Every column title of every list of the main window, shown or not, shows whole in every language:
+// a list without room for all its columns scrolls sideways rather than cutting a title.
+TEST_P(ShippedCatalogue, EveryListColumnTitleShowsWhole) {
     const std::string text = ShippedText();
     ASSERT_FALSE(text.empty()) << kShippedCatalogue;
-    RegisterFontSubstitutes();
+    UseProgramFonts(SectionForLanguage(GetParam()));
     Build(GetParam(), text);
     QCoreApplication::processEvents();
     std::vector<std::string> cutOff;
     int titled = 0;
     for (const QTreeWidget* list : mainFrm->findChildren<QTreeWidget*>()) {
-        const QHeaderView* header = list->header();
-        if (header->isHidden()) {
+        if (list->header()->isHidden()) {
             continue;
         }
-        const int room =
-            list->contentsRect().width() - list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-        int used = 0;
-        for (int i = 0; i < list->columnCount(); ++i) {
-            used += header->sectionSize(i);
-        }
-        for (int i = 0; i < list->columnCount(); ++i) {
-            ++titled;
-            // The header draws its title between a margin on either side and elides what is wider.
-            const QString title = list->headerItem()->text(i);
-            const int needed = header->fontMetrics().horizontalAdvance(title) +
-                               2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-            if (header->sectionSize(i) < needed && used < room) {
-                cutOff.push_back(list->objectName().toStdString() + " column " + std::to_string(i) + " \"" +
-                                 title.toStdString() + "\": needs " + std::to_string(needed) + " px, has " +
-                                 std::to_string(header->sectionSize(i)) + "; the columns use " +
-                                 std::to_string(used) + " px of " + std::to_string(room));
-            }
+        titled += list->columnCount();
+        for (const std::string& fault : ListCutOffs(*list)) {
+            cutOff.push_back(list->objectName().toStdString() + ": " + fault);
         }
     }
     EXPECT_GE(titled, 23) << "the five lists of the pages";

@@ -340,10 +340,13 @@ TEST_F(MonitorTest, DiagnosticsClearHidesResultsAndListsBecomeReadOnlyOnClick) {
     EXPECT_FALSE(page.LblInternetConnectivity->isHidden());
 }
 
-TEST_F(MonitorTest, ButtonsThatStopTheCheckWaitForTheRunToEnd) {
+TEST_F(MonitorTest, ButtonsThatStopTheCheckOrSendEmptiedPagesWaitForTheRunToEnd) {
     StartUpCheck();
-    const char* held[] = {"BtnChangePasswd", "BtnFactoryDefault", "BtnSaveConfig", "BtnLoadConfig",
-                          "BtnLoadConfigHistory"};
+    const char* held[] = {"BtnChangePasswd",       "BtnFactoryDefault",
+                          "BtnSaveConfig",         "BtnLoadConfig",
+                          "BtnLoadConfigHistory",  "BtnWirelessApply",
+                          "BtnGamingApply",        "BtnRemoteAccessApply",
+                          "BtnMACAccessRuleApply", "BtnParentalControlSettingsApply"};
     for (const char* name : held) {
         EXPECT_TRUE(Control(name)->isEnabled()) << name;
     }
@@ -351,7 +354,7 @@ TEST_F(MonitorTest, ButtonsThatStopTheCheckWaitForTheRunToEnd) {
     for (const char* name : held) {
         EXPECT_FALSE(Control(name)->isEnabled()) << name;
     }
-    EXPECT_TRUE(Control("BtnWirelessApply")->isEnabled()) << "only the buttons that stop the check";
+    EXPECT_TRUE(Control("BtnWirelessRestore")->isEnabled()) << "only these buttons";
     ProbeFinds();
     RunToEnd();
     for (const char* name : held) {

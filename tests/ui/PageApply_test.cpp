@@ -7,6 +7,7 @@
 #include "ui/support/ScriptedDialogs.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QTest>
 
 namespace {
@@ -309,13 +310,66 @@ TEST_F(PageApply, KeyOneFollowsWhatIsTypedAndPasted) {
     EXPECT_EQ(wireless().CBKeyLengthHex->currentIndex(), 1);
 }
 
-TEST_F(PageApply, KeysTwoToFourTakeNothingWhileKeyOneIsEmpty) {
-    wireless().EditKey1->clear();
-    wireless().EditKey2->clear();
-    QTest::keyClicks(wireless().EditKey2, "a");
-    EXPECT_EQ(wireless().EditKey2->text(), "");
-    ASSERT_EQ(dialogs.boxes.size(), 1u);
-    EXPECT_EQ(dialogs.boxes[0].text, "_ErrWEPKey1Empty");
+TEST_F(PageApply, KeysTwoToFourTakeNoKeyWhileKeyOneIsEmpty) {
+    struct Case {
+        const char* name;
+        QString key1;
+        int key; // 1 to 3: keys 2 to 4
+        QString before;
+        std::function<void(QLineEdit*)> input;
+        QString after;
+        int refusals; // "_ErrWEPKey1Empty" boxes
+    };
+    const auto type = [](const char* keys) { return [keys](QLineEdit* e) { QTest::keyClicks(e, keys); }; };
+    const auto press = [](Qt::Key key, int times = 1) {
+        return [key, times](QLineEdit* e) {
+            for (int i = 0; i < times; ++i)
+                QTest::keyClick(e, key);
+        };
+    };
+    const std::vector<Case> cases{
+        {"two keys typed", "", 1, "", type("ab"), "", 2},
+        {"three keys typed after a stored key", "", 3, "12345", type("678"), "12345", 3},
+        {"Backspace", "", 2, "12345", press(Qt::Key_Backspace, 2), "12345", 2},
+        {"Delete at the start", "", 1, "12345",
+         [](QLineEdit* e) {
+             QTest::keyClick(e, Qt::Key_Home);
+             QTest::keyClick(e, Qt::Key_Delete);
+         },
+         "12345", 1},
+        {"a paste, then a key", "", 1, "",
+         [](QLineEdit* e) {
+             QGuiApplication::clipboard()->setText("abcde");
+             e->paste();
+             QTest::keyClicks(e, "f");
+         },
+         "", 2},
+        {"moving the cursor", "", 1, "12345", press(Qt::Key_Left, 2), "12345", 0},
+        {"key 1 filled", "abcde", 1, "", type("ab"), "ab", 0},
+        {"key 1 filled, Backspace", "abcde", 2, "",
+         [](QLineEdit* e) {
+             QTest::keyClicks(e, "12");
+             QTest::keyClick(e, Qt::Key_Backspace);
+         },
+         "1", 0},
+    };
+    QLineEdit* keys[] = {wireless().EditKey1, wireless().EditKey2, wireless().EditKey3, wireless().EditKey4};
+    for (const auto& c : cases) {
+        dialogs.boxes.clear();
+        keys[0]->setText(c.key1);
+        QLineEdit* edit = keys[c.key];
+        edit->setText(c.before);
+        edit->window()->activateWindow();
+        QApplication::setActiveWindow(edit->window());
+        edit->setFocus();
+        c.input(edit);
+        EXPECT_EQ(edit->text(), c.after) << c.name;
+        EXPECT_EQ(keys[0]->text(), c.key1) << c.name;
+        EXPECT_EQ(dialogs.boxes.size(), static_cast<std::size_t>(c.refusals)) << c.name;
+        for (const auto& box : dialogs.boxes)
+            EXPECT_EQ(box.text, "_ErrWEPKey1Empty") << c.name;
+        EXPECT_EQ(Focused(), edit) << c.name << ": the focus stays";
+    }
 }
 
 TEST_F(PageApply, AnASCIIWEPKeyGoesOutAsHexOfItsMethod) {

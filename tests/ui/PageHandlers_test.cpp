@@ -1,5 +1,13 @@
 #include "MainPagesFixture.h"
 
+#include "access/MACAccessControlUnit.h"
+#include "access/ParentalControlUnit.h"
+#include "pages/GameingEditUnit.h"
+#include "ui/support/ScriptedDialogs.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
 namespace {
 
 class PageHandlers : public MainPagesTest {
@@ -7,6 +15,26 @@ protected:
     PageHandlers() {
         FillSample(model);
         ShowAllSections(*pages);
+    }
+
+    // What the user sees of a sheet: each named control, whether it shows and can be used, and
+    // its state or rows.
+    QStringList SheetState(const QWidget* sheet) const {
+        QStringList state;
+        for (const auto* w : sheet->findChildren<QWidget*>()) {
+            if (w->objectName().isEmpty())
+                continue;
+            QString line = w->objectName() + (w->isVisibleTo(sheet) ? " shown" : " hidden") +
+                           (w->isEnabled() ? "" : " disabled");
+            if (const auto* box = qobject_cast<const QCheckBox*>(w))
+                line += box->isChecked() ? " ticked" : " unticked";
+            if (const auto* list = qobject_cast<const QTreeWidget*>(w)) {
+                for (int row = 0; row < list->topLevelItemCount(); ++row)
+                    line += " [" + Cell(list, row, 0) + (list->topLevelItem(row)->isSelected() ? "*]" : "]");
+            }
+            state << line;
+        }
+        return state;
     }
 };
 
@@ -90,6 +118,49 @@ TEST_F(PageHandlers, AccessBoxesShowTheirRuleControlsWithTheSelectionCleared) {
         EXPECT_FALSE(Control<QPushButton>(h.edit)->isEnabled()) << h.box;
         // The rules are untouched by the box.
         EXPECT_EQ(Control<QTreeWidget>(h.list)->topLevelItemCount(), 1) << h.box;
+    }
+}
+
+TEST_F(PageHandlers, ARouterLostWhileDeleteAllAsksDoesNeitherOKNorCancel) {
+    struct Page {
+        const char* deleteAll;
+        int sheet;
+    };
+    const Page rulePages[] = {
+        {"BtnGamingDeleteAll", 3}, {"BtnParentalControlDeleteAll", 2}, {"BtnMACAccessDeleteAll", 2}};
+    ScriptedDialogs dialogs;
+    for (const auto& p : rulePages) {
+        for (const int answer : {mb::IdOk, mb::IdCancel}) {
+            const std::string name = std::string(p.deleteAll) + (answer == mb::IdOk ? " OK" : " Cancel");
+            FillSample(model);
+            ShowAllSections(*pages);
+            QStringList cleared;
+            dialogs.answers = {answer};
+            dialogs.whileBoxOpen = [&](const ScriptedDialogs::Box&) {
+                // The router is lost: a new check run empties the pages.
+                ++services.epoch;
+                pages->ClearAccessControl();
+                pages->ClearPortForwarding();
+                cleared = SheetState(Sheet(p.sheet));
+            };
+            Control<QPushButton>(p.deleteAll)->click();
+            ASSERT_FALSE(cleared.isEmpty()) << name << ": the box was asked";
+            EXPECT_EQ(SheetState(Sheet(p.sheet)), cleared) << name;
+        }
+    }
+}
+
+TEST_F(PageHandlers, TheRuleEditorsOpenInTheMiddleOfTheDesktop) {
+    TGamingEditFrm gaming(nullptr, services);
+    TParentalControlFrm parental(nullptr, services);
+    TMACAccessControlFrm mac(nullptr, services, pages->MACAccess());
+    const QPoint middle = QGuiApplication::primaryScreen()->availableGeometry().center();
+    for (RuleEditor* editor : std::initializer_list<RuleEditor*>{&gaming, &parental, &mac}) {
+        editor->move(0, 0);
+        editor->show();
+        const QRect placed(editor->pos(), editor->size());
+        EXPECT_LE((placed.center() - middle).manhattanLength(), 2) << editor->objectName().toStdString();
+        editor->hide();
     }
 }
 

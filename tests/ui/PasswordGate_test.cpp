@@ -3,6 +3,7 @@
 #include "admin/AuthorizationUnit.h"
 #include "admin/PasswdUnit.h"
 #include "app/FontRule.h"
+#include "app/LanguageSectionTable.h"
 #include "app/MainUnit.h"
 #include "app/PageControl.h"
 #include "ui/support/CaptionFit.h"
@@ -210,7 +211,7 @@ class AdministrationDialogTexts : public ::testing::TestWithParam<LanguageId> {}
 
 TEST_P(AdministrationDialogTexts, EveryCaptionShowsWhole) {
     ShellTestEnvironment environment;
-    RegisterFontSubstitutes();
+    UseProgramFonts(SectionForLanguage(GetParam()));
     SetUITextCataloguePathForTesting(MW_SOURCE_DIR "/resources/VorpSL4700Meshwright.ini");
     SetSystemLanguageIdForTesting(GetParam());
     FakeTray* tray = nullptr;

@@ -5,6 +5,7 @@
 #include "admin/ConfigHistory.h"
 #include "admin/ConfigHistoryUnit.h"
 #include "admin/ProfileActions.h"
+#include "admin/ProfileChecks.h"
 #include "admin/ProfileFile.h"
 #include "admin/ProfileLoad.h"
 #include "app/UITextCatalogue.h"
@@ -15,10 +16,21 @@
 #include "ui/support/ScriptedDialogs.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <regex>
+#include <thread>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -41,6 +53,7 @@ protected:
         s.PortForwarding = BuildPortForwardingList(model.portForwarding).value();
         s.MACList = BuildMACList(model.macAccess).value();
         s.ScheduleList = BuildScheduleList(model.parental).value();
+        s.ScheduleURLs[0] = model.parental[0].URL;
         previous_ = QDir::currentPath();
         QDir::setCurrent(folder_.path());
     }
@@ -68,8 +81,10 @@ protected:
     }
 
     std::string Bytes(const char* name) const {
-        return ReadWholeFile(PathOf(name).toStdString(), 1 << 20).value_or("");
+        return ReadWholeFile(PathOf(name).toStdString(), 16 << 20).value_or("<unreadable>");
     }
+    // The listed paths of "History.txt".
+    static std::vector<std::string> Listed() { return ReadConfigHistory(ConfigHistoryFileName).paths; }
 
     QStringList Shown() const {
         QStringList shown;
@@ -100,15 +115,25 @@ TEST_F(Profiles, SaveWritesTheProfileOwnerOnlyAndListsItInTheHistory) {
     struct stat info {};
     ASSERT_EQ(stat(PathOf("home.pro").toUtf8().constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
-    EXPECT_EQ(ReadConfigHistory(ConfigHistoryFileName),
-              std::vector<std::string>{PathOf("home.pro").toStdString()});
+    EXPECT_EQ(Listed(), std::vector<std::string>{PathOf("home.pro").toStdString()});
+    EXPECT_TRUE(fs::is_directory(PathOf("Configuration Files").toStdString())) << "made for the dialog";
     EXPECT_TRUE(dialogs.boxes.empty());
     EXPECT_TRUE(services.sink.sent.empty());
 
     // The next save proposes the name chosen last; saving it again lists it twice.
     Save("home.pro");
     EXPECT_EQ(dialogs.fileDialogs[1].fileName, PathOf("home.pro"));
-    EXPECT_EQ(ReadConfigHistory(ConfigHistoryFileName).size(), 2u);
+    EXPECT_EQ(Listed().size(), 2u);
+}
+
+TEST_F(Profiles, AHistoryThatCannotTakeTheLineSaysSoAndIsLeftAlone) {
+    // A history far larger than the reader takes: the profile is written, the history untouched.
+    const std::string large(5'300'000, 'x');
+    ASSERT_TRUE(WriteFileAtomically(ConfigHistoryFileName, large));
+    Save("home.pro");
+    EXPECT_EQ(Shown(), QStringList{"_ErrConfigSaveFail"});
+    EXPECT_EQ(Bytes("home.pro"), WriteProfile(model).value());
+    EXPECT_EQ(Bytes("History.txt"), large);
 }
 
 TEST_F(Profiles, CancelledOrFailedSaveWritesNoHistoryLine) {
@@ -119,6 +144,14 @@ TEST_F(Profiles, CancelledOrFailedSaveWritesNoHistoryLine) {
     Save("missing folder/home.pro");
     EXPECT_EQ(Shown(), QStringList{"_ErrConfigSaveFail"});
     EXPECT_FALSE(fs::exists(ConfigHistoryFileName));
+}
+
+TEST_F(Profiles, TheOpenDialogStartsInTheProfilesFolderMadeForIt) {
+    actions.BtnLoadConfigClick(); // cancelled
+    ASSERT_EQ(dialogs.fileDialogs.size(), 1u);
+    EXPECT_EQ(dialogs.fileDialogs[0].folder, PathOf("Configuration Files"));
+    EXPECT_TRUE(fs::is_directory(PathOf("Configuration Files").toStdString()));
+    EXPECT_TRUE(dialogs.boxes.empty());
 }
 
 // ---- loading ----
@@ -168,6 +201,155 @@ TEST_F(Profiles, AProfileThatDoesNotParseChangesAndSendsNothing) {
     EXPECT_EQ(services.waits, 0);
 }
 
+// The saved file with the line of `key` replaced by `line` (several lines for a block).
+std::string WithLine(const std::string& file, const std::string& key, const std::string& line) {
+    const std::size_t at = file.find("\n" + key + ": ");
+    EXPECT_NE(at, std::string::npos) << key;
+    if (at == std::string::npos)
+        return file;
+    const std::size_t end = file.find('\n', at + 1);
+    return file.substr(0, at + 1) + line + file.substr(end);
+}
+
+// Entries joined by commas, as a profile writes a list.
+std::string ListOf(int count, const std::function<std::string(int)>& entry) {
+    std::string list;
+    for (int i = 0; i < count; ++i)
+        list += (i ? "," : "") + entry(i);
+    return list;
+}
+
+std::string Scrambled(std::string_view password) {
+    std::string scrambled(password);
+    for (char& c : scrambled)
+        c = static_cast<char>(static_cast<unsigned char>(c) + ProfilePasswordShift);
+    return scrambled;
+}
+
+// Every value here reads as a profile, but no page or editor would send it: the file sends nothing
+// and says so.
+TEST_F(Profiles, AValueAPageWouldRefuseSendsNothing) {
+    Save("home.pro");
+    const std::string saved = Bytes("home.pro");
+    const std::string wpa =
+        std::regex_replace(saved, std::regex("WirelessSecurity: WEP\n(.*\n){6}"),
+                           "WirelessSecurity: WPA_TKIP\nWPA_PSK: eight ch\nWPA_Rekey: 60\n");
+    ASSERT_TRUE(ParseProfile(wpa) && !ProfileRefusal(*ParseProfile(wpa))) << wpa;
+    const auto rule = [](int i) { return "1|192.168.2." + std::to_string(100 + i) + "|8:00AM-5:30PM|0"; };
+    // With the saved URL line, the twenty the reader takes for the twenty rules it reads.
+    std::string nineteenURLs;
+    for (int i = 0; i < 19; ++i)
+        nineteenURLs += (i ? "\nURL: " : "URL: ") + std::string("NotSet");
+    const auto macs = [](int count) {
+        return ListOf(count, [](int i) { return "00:11:22:33:44:" + std::to_string(10 + i); });
+    };
+    struct Case {
+        std::string base;
+        std::string key;
+        std::string line;
+        std::string_view refusal;
+    };
+    const std::vector<Case> cases = {
+        {saved, "SSID", "SSID: Home\x01Net", "SSID"},
+        {saved, "SSID", "SSID: Home\x85Net", "SSID"},
+        {saved, "SSID", "SSID: Home\x7FNet", "SSID"},
+        {saved, "ChannelNo", "ChannelNo: 99", "ChannelNo"},
+        {saved, "ChannelNo", "ChannelNo: 255", "ChannelNo"},
+        {saved, "ChannelNo", "ChannelNo: -1", "ChannelNo"},
+        {saved, "ChannelNo", "ChannelNo: 0", "ChannelNo"},
+        {saved, "Password(Encrypted)", "Password(Encrypted): " + Scrambled("new\nline"),
+         "Password(Encrypted)"},
+        {saved, "Password(Encrypted)", "Password(Encrypted): " + Scrambled("caf\xE9"), "Password(Encrypted)"},
+        {saved, "Password(Encrypted)", "Password(Encrypted): " + Scrambled("tab\there"),
+         "Password(Encrypted)"},
+        {saved, "PasswordHint", "PasswordHint: the\x01usual", "PasswordHint"},
+        {saved, "PasswordHint", "PasswordHint: caf\xE9", "PasswordHint"},
+        {saved, "WEPEncryptionMethod", "WEPEncryptionMethod: 7", "WEPEncryptionMethod"},
+        {saved, "WEPEncryptionMethod", "WEPEncryptionMethod: -1", "WEPEncryptionMethod"},
+        {saved, "WEPKey1", "WEPKey1: 012345678", "WEPKey"},
+        {saved, "WEPKey1", "WEPKey1: ", "WEPKey"},
+        {saved, "WEPKey3", "WEPKey3: 0123", "WEPKey"},
+        {saved, "WEPKey2", "WEPKey2: 01234\x02" "6789", "WEPKey"},
+        {saved, "WEPDefaultKey", "WEPDefaultKey: 3", "WEPDefaultKey"},
+        {saved, "WEPDefaultKey", "WEPDefaultKey: 5", "WEPDefaultKey"},
+        {saved, "WEPDefaultKey", "WEPDefaultKey: 0", "WEPDefaultKey"},
+        {wpa, "WPA_PSK", "WPA_PSK: seven c", "WPA_PSK"},
+        {wpa, "WPA_PSK", "WPA_PSK: ", "WPA_PSK"},
+        {wpa, "WPA_PSK", "WPA_PSK: eight\x02" "ch", "WPA_PSK"},
+        {wpa, "WPA_Rekey", "WPA_Rekey: 0", "WPA_Rekey"},
+        {wpa, "WPA_Rekey", "WPA_Rekey: -5", "WPA_Rekey"},
+        {wpa, "WPA_Rekey", "WPA_Rekey: 10000", "WPA_Rekey"},
+        {saved, "RemotePort", "RemotePort: 70000", "RemotePort"},
+        {saved, "RemotePort", "RemotePort: -5", "RemotePort"},
+        {saved, "RemotePort", "RemotePort: 0", "RemotePort"},
+        {saved, "RemoteIP", "RemoteIP: 0.1.2.3", "RemoteIP"},
+        {saved, "RemoteIP", "RemoteIP: 10.0.0.0", "RemoteIP"},
+        {saved, "DMZAddr", "DMZAddr: 1", "DMZAddr"},
+        {saved, "DMZAddr", "DMZAddr: 256", "DMZAddr"},
+        {saved, "DMZAddr", "DMZAddr: 7x", "DMZAddr"},
+        {saved, "DMZAddr", "DMZAddr: ", "DMZAddr"},
+        {saved, "PortForwarding", "PortForwarding: Web:1:0-99999:192.168.2.100:8080-8090:TCP",
+         "PortForwarding"},
+        {saved, "PortForwarding", "PortForwarding: Web:1:80-80:192.168.2.100:0-0:TCP", "PortForwarding"},
+        {saved, "PortForwarding", "PortForwarding: Web:1:90-80:192.168.2.100:8080-8090:TCP",
+         "PortForwarding"},
+        {saved, "PortForwarding", "PortForwarding: Web:1:80:192.168.2.100:8080-8090:TCP", "PortForwarding"},
+        {saved, "PortForwarding", "PortForwarding: Web:1:80-80:192.168.2.0:8080-8090:TCP", "PortForwarding"},
+        {saved, "PortForwarding", "PortForwarding: Web:1:80-80:192.168.2:8080-8090:TCP", "PortForwarding"},
+        {saved, "PortForwarding", "PortForwarding: Web:1:80-80:192.168.2.100:8080-8090:FTP",
+         "PortForwarding"},
+        {saved, "PortForwarding", "PortForwarding: Web:2:80-80:192.168.2.100:8080-8090:TCP",
+         "PortForwarding"},
+        {saved, "PortForwarding", "PortForwarding: Web\x85:1:80-80:192.168.2.100:8080-8090:TCP",
+         "PortForwarding"},
+        {saved, "PortForwarding",
+         "PortForwarding: " + std::string(32, 'D') + ":1:80-80:192.168.2.100:80-80:TCP", "PortForwarding"},
+        {saved, "PortForwarding", "PortForwarding: Web:1:80-80:192.168.2.100:8080-8090:TCP:extra",
+         "PortForwarding"},
+        {saved, "ScheduleList", "ScheduleList: 1|192.168.2.1|8:00AM-5:30PM|0", "ScheduleList"},
+        {saved, "ScheduleList", "ScheduleList: 1|192.168.2.100|13:00AM-5:30PM|0", "ScheduleList"},
+        {saved, "ScheduleList",
+         "ScheduleList: 1|192.168.2.100|8:00AM-5:30PM|0,0|192.168.2.100|9:00AM-5:30PM|1\nURL: NotSet",
+         "ScheduleList"},
+        {saved, "URL", "URL: a.example;b.example;c.example;d.example;e.example;f.example", "URL"},
+        {saved, "URL", "URL: a.example;;b.example", "URL"},
+        {saved, "URL", "URL: caf\xE9.example", "URL"},
+        {saved, "URL", "URL: a,b.example", "URL"},
+        {saved, "MACList", "MACList: 00:11:22:33:44:6G", "MACList"},
+        {saved, "MACList", "MACList: 00:11:22:33:44:666", "MACList"},
+        {saved, "MACList", "MACList: 00:11:22:33:44:66,00:11:22:33:44:66", "MACList"},
+        // Lists of more entries than the tables hold.
+        {saved, "MACList", "MACList: " + macs(21), "MACList"},
+        {saved, "MACList", "MACList: " + macs(25), "MACList"},
+        {saved, "PortForwarding",
+         "PortForwarding: " +
+             ListOf(21, [](int i) { return "G" + std::to_string(i) + ":1:1-1:192.168.2.100:1-1:UDP"; }),
+         "PortForwarding"},
+        {saved, "ScheduleList", "ScheduleList: " + ListOf(21, rule) + "\n" + nineteenURLs, "ScheduleList"},
+        {saved, "dhcp_user_mac", "dhcp_user_mac: " + macs(25), "dhcp_user_mac"},
+        {saved, "dhcp_user_ip",
+         "dhcp_user_ip: " + ListOf(21, [](int i) { return "192.168.2." + std::to_string(100 + i); }),
+         "dhcp_user_ip"},
+    };
+    ChangeModel();
+    const std::string before = WriteProfile(model).value();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string file = WithLine(c.base, c.key, c.line);
+        const auto profile = ParseProfile(file);
+        ASSERT_TRUE(profile) << "reads as a profile";
+        EXPECT_EQ(ProfileRefusal(*profile), c.refusal);
+        ASSERT_TRUE(WriteFileAtomically(PathOf("hostile.pro").toStdString(), file));
+        dialogs.boxes.clear();
+        dialogs.files.push_back(PathOf("hostile.pro"));
+        actions.BtnLoadConfigClick();
+        EXPECT_EQ(Shown(), QStringList{"_ErrConfigLoadFail"});
+        EXPECT_TRUE(services.sink.sent.empty());
+        EXPECT_EQ(WriteProfile(model).value(), before);
+    }
+    EXPECT_EQ(services.waits, 0);
+}
+
 TEST_F(Profiles, LoadStopsAtTheFirstFailedSendAndPutsTheModelBack) {
     Save("home.pro");
     ChangeModel();
@@ -210,10 +392,12 @@ protected:
         EXPECT_TRUE(
             WriteConfigHistory(ConfigHistoryFileName, {PathOf("home.pro").toStdString(),
                                                        PathOf("gone.pro").toStdString(), "bare.pro"}));
+        history = Bytes("History.txt");
         dialogs.boxes.clear();
     }
 
     QTreeWidget* List() const { return frm.LVConfigHistory; }
+    std::string FolderBytes() const { return QFile::encodeName(folder_.path()).toStdString(); }
     void Select(int row) {
         List()->clearSelection();
         List()->topLevelItem(row)->setSelected(true);
@@ -222,6 +406,7 @@ protected:
     KeyCatalogue catalogue{PathOf("catalogue.ini")};
     QWidget window;
     TConfigHistoryFrm frm{window, services};
+    std::string history; // "History.txt" as the fixture wrote it
 };
 
 TEST_F(ConfigHistory, ListsTheHistoryAndDescribesTheSelectedProfile) {
@@ -284,14 +469,169 @@ TEST_F(ConfigHistory, DeleteThenCloseRewritesTheHistoryButTheTitleBarCloseWrites
     // The title bar's close and Esc: the deletion is dropped.
     frm.show();
     frm.close();
-    EXPECT_EQ(ReadConfigHistory(ConfigHistoryFileName).size(), 3u);
+    EXPECT_EQ(Listed().size(), 3u);
 
     frm.FormShow();
     Select(1);
     frm.BtnCFGDelete->click();
     frm.BtnCFGCancel->click();
-    EXPECT_EQ(ReadConfigHistory(ConfigHistoryFileName),
-              (std::vector<std::string>{PathOf("home.pro").toStdString(), "bare.pro"}));
+    EXPECT_EQ(Listed(), (std::vector<std::string>{PathOf("home.pro").toStdString(), "bare.pro"}));
+}
+
+// Opening the list and closing it with Close changes nothing on disk, whatever the file holds.
+TEST_F(ConfigHistory, CloseWithoutADeletionLeavesTheHistoryByteForByte) {
+    const std::string home = PathOf("home.pro").toStdString();
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"as written", history},
+        {"over the size the reader takes", std::string(5'300'000, 'x')},
+        {"a Latin-1 path", home + "\n" + FolderBytes() + "/M\xFCller.pro\n"},
+        {"an entry holding a CR, CR LF ends, no last LF", home + "\r\nbare\r.pro\n\n" + home},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(WriteFileAtomically(ConfigHistoryFileName, bytes));
+        dialogs.boxes.clear();
+        frm.FormShow();
+        if (List()->topLevelItemCount() > 0)
+            Select(0);
+        frm.BtnCFGCancel->click();
+        EXPECT_EQ(Bytes("History.txt"), bytes);
+    }
+    // The large one was reported, not listed as empty.
+    ASSERT_TRUE(WriteFileAtomically(ConfigHistoryFileName, cases[1].second));
+    dialogs.boxes.clear();
+    frm.FormShow();
+    EXPECT_EQ(List()->topLevelItemCount(), 0);
+    EXPECT_EQ(Shown(), QStringList{"_ErrConfigLoadFail"});
+}
+
+TEST_F(ConfigHistory, ADeletionIsSavedWithEveryOtherPathByteForByte) {
+    const std::string latin1 = FolderBytes() + "/M\xFCller.pro";
+    const std::string withCR = FolderBytes() + "/two\rlines.pro";
+    ASSERT_TRUE(
+        WriteFileAtomically(ConfigHistoryFileName, latin1 + "\n" + withCR + "\nbare.pro\n" + latin1 + "\n"));
+    frm.FormShow();
+    ASSERT_EQ(List()->topLevelItemCount(), 4);
+    Select(2);
+    frm.BtnCFGDelete->click();
+    frm.BtnCFGCancel->click();
+    EXPECT_EQ(Bytes("History.txt"), latin1 + "\n" + withCR + "\n" + latin1 + "\n");
+    EXPECT_TRUE(dialogs.boxes.size() == 1) << "the confirmation only";
+}
+
+TEST_F(ConfigHistory, AFailedWriteSaysSo) {
+    frm.FormShow();
+    Select(2);
+    frm.BtnCFGDelete->click();
+    // A folder that is not empty now stands where the list is written.
+    fs::remove(ConfigHistoryFileName);
+    fs::create_directories(fs::path(ConfigHistoryFileName) / "inside");
+    dialogs.boxes.clear();
+    frm.BtnCFGCancel->click();
+    EXPECT_EQ(Shown(), QStringList{"_ErrConfigSaveFail"});
+    EXPECT_TRUE(fs::is_directory(fs::path(ConfigHistoryFileName) / "inside"));
+}
+
+TEST_F(ConfigHistory, AProfileWhoseNameIsNoTextIsDescribedAndLoaded) {
+    const std::string latin1 = FolderBytes() + "/M\xFCller.pro";
+    ASSERT_TRUE(WriteFileAtomically(latin1, Bytes("home.pro")));
+    ASSERT_TRUE(WriteFileAtomically(ConfigHistoryFileName, latin1 + "\n"));
+    ChangeModel();
+    frm.FormShow();
+    ASSERT_EQ(List()->topLevelItemCount(), 1);
+    Select(0);
+    EXPECT_TRUE(frm.GBConfigInfo->isVisibleTo(&frm));
+    EXPECT_EQ(frm.LblSSIDValue->text(), "HomeNet");
+    dialogs.answers = {mb::IdOk};
+    frm.BtnCFGLoad->click();
+    EXPECT_EQ(services.Codes(), kLoadCodes);
+    EXPECT_EQ(Bytes("History.txt"), latin1 + "\n");
+}
+
+// Opens the FIFO for writing once the deadline passes, which frees a reader that waits for a
+// writer; the test then fails instead of hanging.
+class FifoGuard {
+public:
+    explicit FifoGuard(std::string fifo) : fifo_(std::move(fifo)), thread_([this] { Run(); }) {}
+    ~FifoGuard() {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    bool Fired() const { return fired_; }
+
+private:
+    void Run() {
+        std::unique_lock lock(mutex_);
+        if (wake_.wait_for(lock, std::chrono::seconds(20), [this] { return done_; }))
+            return;
+        fired_ = true;
+        const int fd = open(fifo_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0)
+            close(fd);
+    }
+
+    std::string fifo_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool done_ = false;
+    std::atomic<bool> fired_ = false;
+    std::thread thread_;
+};
+
+TEST_F(ConfigHistory, AFifoIsNotFoundAndNeverWaitedOn) {
+    const std::string fifo = FolderBytes() + "/fifo.pro";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_TRUE(WriteConfigHistory(ConfigHistoryFileName, {PathOf("home.pro").toStdString(), fifo}));
+    {
+        FifoGuard guard(fifo);
+        frm.FormShow();
+        Select(0);
+        ASSERT_TRUE(frm.BtnCFGLoad->isEnabled());
+        Select(1);
+        EXPECT_FALSE(guard.Fired()) << "the row waited for a writer";
+    }
+    EXPECT_TRUE(frm.GBConfigFileUnavailable->isVisibleTo(&frm));
+    EXPECT_FALSE(frm.BtnCFGLoad->isEnabled());
+
+    // The history itself a FIFO: reported, and left as it is.
+    fs::remove(ConfigHistoryFileName);
+    ASSERT_EQ(mkfifo(std::string(ConfigHistoryFileName).c_str(), 0600), 0);
+    {
+        FifoGuard guard{std::string(ConfigHistoryFileName)};
+        dialogs.boxes.clear();
+        frm.FormShow();
+        frm.BtnCFGCancel->click();
+        EXPECT_FALSE(guard.Fired()) << "the history waited for a writer";
+    }
+    EXPECT_EQ(Shown(), QStringList{"_ErrConfigLoadFail"});
+    EXPECT_TRUE(fs::is_fifo(ConfigHistoryFileName));
+    EXPECT_TRUE(services.sink.sent.empty());
+
+    // A FIFO chosen in the open dialog.
+    {
+        FifoGuard guard(fifo);
+        dialogs.boxes.clear();
+        dialogs.files.push_back(QFile::decodeName(QByteArray::fromStdString(fifo)));
+        actions.BtnLoadConfigClick();
+        EXPECT_FALSE(guard.Fired()) << "the load waited for a writer";
+    }
+    EXPECT_EQ(Shown(), QStringList{"_ErrConfigLoadFail"});
+}
+
+TEST_F(ConfigHistory, TheDescriptionShowsTheChannelAsWrittenAndAnyWordButDisabledAsASecurity) {
+    std::string file = WithLine(Bytes("home.pro"), "ChannelNo", "ChannelNo: 011");
+    file =
+        std::regex_replace(file, std::regex("WirelessSecurity: WEP\n(.*\n){6}"), "WirelessSecurity: Error\n");
+    ASSERT_TRUE(WriteFileAtomically(PathOf("home.pro").toStdString(), file));
+    frm.FormShow();
+    Select(0);
+    ASSERT_TRUE(frm.GBConfigInfo->isVisibleTo(&frm));
+    EXPECT_EQ(frm.LblChannelValue->text(), "011");
+    EXPECT_EQ(frm.LblWEPValue->text(), "_MSGEnabled");
 }
 
 TEST_F(ConfigHistory, LoadAsksThenLoadsLikeThePageAndLeavesTheHistoryAlone) {

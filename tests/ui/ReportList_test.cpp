@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QWidget>
@@ -9,11 +10,7 @@
 
 namespace {
 
-int Room(const QTreeWidget* list) {
-    return list->contentsRect().width() - list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-}
-
-TEST(ReportList, ColumnsKeepTheirWidthsAndWidenForTitleAndCellsWhereThereIsRoom) {
+TEST(ReportList, ColumnsKeepTheirWidthsAndWidenForTitleAndCells) {
     QWidget page;
     QTreeWidget* list = page::ReportList(&page, "List", {0, 0, 500, 100}, {{"A", 50}, {"B", 60}, {"C", 40}});
     EXPECT_EQ(list->columnWidth(0), 50);
@@ -37,18 +34,21 @@ TEST(ReportList, ColumnsKeepTheirWidthsAndWidenForTitleAndCellsWhereThereIsRoom)
     EXPECT_EQ(list->columnWidth(1), 60);
 }
 
-TEST(ReportList, WithoutRoomTheGivenWidthsStayAndTheSpareRoomIsShared) {
+TEST(ReportList, WithoutRoomEveryTitleAndCellStaysWholeAndTheListScrollsSideways) {
     QWidget page;
     QTreeWidget* list = page::ReportList(&page, "List", {0, 0, 200, 100}, {{"A", 50}, {"B", 60}});
-    list->headerItem()->setText(0, QStringLiteral("A column title far wider than the list"));
-    list->headerItem()->setText(1, QStringLiteral("Another column title wider than the list"));
+    const QString title = QStringLiteral("A column title far wider than the list");
+    const QString cell = QStringLiteral("a cell wider than the list can show");
+    list->headerItem()->setText(0, title);
+    new QTreeWidgetItem(list, {QStringLiteral("x"), cell});
+    page.show();
     QCoreApplication::processEvents();
-    EXPECT_GT(list->columnWidth(0), 50);
-    EXPECT_GT(list->columnWidth(1), 60);
-    EXPECT_EQ(list->columnWidth(0) + list->columnWidth(1), std::max(110, Room(list)));
+    const int margins = 2 * list->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, list->header());
+    EXPECT_GE(list->columnWidth(0), list->header()->fontMetrics().horizontalAdvance(title) + margins);
+    EXPECT_GE(list->columnWidth(1), list->fontMetrics().horizontalAdvance(cell));
+    EXPECT_GT(list->horizontalScrollBar()->maximum(), 0) << "the cut-off part cannot be reached";
 
     QTreeWidget* tiny = page::ReportList(&page, "Tiny", {0, 0, 60, 100}, {{"A", 50}, {"B", 60}});
-    tiny->headerItem()->setText(0, QStringLiteral("A long title"));
     QCoreApplication::processEvents();
     EXPECT_EQ(tiny->columnWidth(0), 50) << "never below the given width";
     EXPECT_EQ(tiny->columnWidth(1), 60);

@@ -91,16 +91,21 @@ protected:
         return fd;
     }
 
+    // An upload of the image file to the listener.
+    UploadSettings Settings(std::int32_t announced) const {
+        return {.image = path,
+                .announcedSize = announced,
+                .router = {127, 0, 0, 1},
+                .port = port,
+                .connectTimeout = 2000ms,
+                .sendTimeout = 2000ms};
+    }
+
     UploadResult Run(std::int32_t announced, std::chrono::milliseconds pause = 1ms) {
+        UploadSettings settings = Settings(announced);
+        settings.framePause = pause;
         std::promise<UploadResult> result;
-        TUpgradeFirmware upload(UploadSettings{.image = path,
-                                               .announcedSize = announced,
-                                               .router = {127, 0, 0, 1},
-                                               .port = port,
-                                               .connectTimeout = 2000ms,
-                                               .sendTimeout = 2000ms,
-                                               .framePause = pause},
-                                [&](UploadResult r) { result.set_value(r); });
+        TUpgradeFirmware upload(settings, [&](UploadResult r) { result.set_value(r); });
         upload.Start();
         auto future = result.get_future();
         if (future.wait_for(30s) != std::future_status::ready)
@@ -157,6 +162,28 @@ TEST_F(Upload, ARouterThatStopsReadingEndsTheUploadAtTheSendTimeOut) {
     const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(Run(size, 0ms), UploadResult::SendFailed);
     EXPECT_LT(std::chrono::steady_clock::now() - started, 20s);
+}
+
+// The end of the session stops an upload that waits for a router which does not read: the stop
+// ends the wait, long before the send's own time limit would.
+TEST_F(Upload, AStopEndsAnUploadThatWaitsForTheRouter) {
+    constexpr std::int32_t size = 16 * 1024 * 1024;
+    Write(Image(size));
+    const UniqueFd listener = Listen();
+    UploadSettings settings = Settings(size);
+    settings.sendTimeout = 120s;
+    settings.framePause = 0ms;
+    std::promise<UploadResult> result;
+    TUpgradeFirmware upload(settings, [&](UploadResult r) { result.set_value(r); });
+    upload.Start();
+    // Once the first frame has arrived the sender has filled the socket buffers in no time.
+    const UniqueFd connection(accept(listener.Get(), nullptr, nullptr));
+    std::uint8_t first[FirmwareFrameSize];
+    ASSERT_EQ(recv(connection.Get(), first, sizeof first, MSG_WAITALL), static_cast<ssize_t>(sizeof first));
+    upload.Stop();
+    auto outcome = result.get_future();
+    ASSERT_EQ(outcome.wait_for(0s), std::future_status::ready);
+    EXPECT_EQ(outcome.get(), UploadResult::Stopped);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "admin/ProfileChecks.h"
 #include "admin/ProfileFile.h"
 #include "admin/ProfileLoad.h"
 #include "link/ListCodecs.h"
@@ -5,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include "link/CommandEncoder.h"
+#include "pages/EditValues.h"
+
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,8 +30,16 @@ void ParseLists(RouterModel& model) {
     ParseReservedAddressLists(s.dhcp_user_mac.view(), s.dhcp_user_ip.view(), model.reserved);
 }
 
+// The URL list of the parental rule in `slot`, as the router reports it: in the rule and in the list
+// kept for its entry of the schedule list.
+void SetURL(RouterModel& model, std::size_t slot, const std::string& url) {
+    model.parental[slot].URL = url;
+    model.settings.ScheduleURLs[slot] = url;
+}
+
 // A router set up in every section: WEP with blanks in a key, two parental rules of which the
-// second has no URL, a grant list, port forwarding, a DMZ host and remote access.
+// second has no URL, a grant list, port forwarding, a DMZ host and remote access. Every value is
+// one the pages would send.
 std::unique_ptr<RouterModel> FullModel() {
     auto model = std::make_unique<RouterModel>();
     RouterSettingsImage& s = model->settings;
@@ -49,7 +62,7 @@ std::unique_ptr<RouterModel> FullModel() {
     s.ChannelNo = 11;
     s.d11g_mode = GOnly;
     s.WirelessSecurity = SecurityWEP;
-    s.WEPEncryptionMethod = WEPMethodNone;
+    s.WEPEncryptionMethod = WEPAscii5;
     s.WEPDefaultKey = 1;
     s.WEPKey1 = " ab c";
     s.ParentalControl = CharOn;
@@ -66,7 +79,7 @@ std::unique_ptr<RouterModel> FullModel() {
     s.RemotePing = OnFlag;
     s.UPnP = OnFlag;
     ParseLists(*model);
-    model->parental[0].URL = "a.example;b.example";
+    SetURL(*model, 0, "a.example;b.example");
     return model;
 }
 
@@ -89,7 +102,7 @@ const std::string kFullFile = "OperationMode: Gateway\n"
                               "ChannelNo: 11\n"
                               "d11g_mode: G_Only\n"
                               "WirelessSecurity: WEP\n"
-                              "WEPEncryptionMethod: -1\n"
+                              "WEPEncryptionMethod: 0\n"
                               "WEPDefaultKey: 1\n"
                               "WEPKey1:  ab c\n"
                               "WEPKey2: NotSet\n"
@@ -301,10 +314,8 @@ TEST(ProfileRoundTrip, CarriesEverySection) {
              m.settings.WanNetmask = {0, 255, 0, 0};
              m.settings.LanNetmask = {0, 0, 0, 0};
          }},
-        {"empty lists",
+        {"empty rule lists",
          [](RouterModel& m) {
-             m.settings.dhcp_user_mac = "";
-             m.settings.dhcp_user_ip = "";
              m.settings.ScheduleList = "";
              m.settings.MACList = "";
              m.settings.PortForwarding = "";
@@ -314,8 +325,8 @@ TEST(ProfileRoundTrip, CarriesEverySection) {
          [](RouterModel& m) { m.settings.ParentalControl = CharOff; }},
         {"every parental rule with URLs, longest URL lists",
          [](RouterModel& m) {
-             m.parental[0].URL = std::string(1023, 'u');
-             m.parental[1].URL = "x.example;y.example;z.example";
+             SetURL(m, 0, std::string(1023, 'u'));
+             SetURL(m, 1, "x.example;y.example;z.example");
          }},
         {"deny list", [](RouterModel& m) { m.settings.MACAccessControl = MACDenyOn; }},
         {"remote access and ping off, UPnP off",
@@ -333,6 +344,7 @@ TEST(ProfileRoundTrip, CarriesEverySection) {
          }},
         {"numbers at the ends of their fields",
          [](RouterModel& m) {
+             m.settings.WEPEncryptionMethod = WEPMethodNone;
              m.settings.ChannelNo = 255;
              m.settings.WEPDefaultKey = 128;
              m.settings.RemotePort = 2147483647;
@@ -360,21 +372,30 @@ TEST(ProfileRoundTrip, PasswordsOfEveryPrintableCharacter) {
     EXPECT_EQ(RoundTrip(*model)->settings.Password, "");
 }
 
-TEST(ProfileRoundTrip, TwentyEntryListsAtTheirLongest) {
+// FullModel with twenty rules in every list. The last port forwarding description is stretched by
+// up to `stretchMax` characters, so that the list text is as long as its field takes when that
+// allows.
+std::unique_ptr<RouterModel> TwentyRuleModel(std::size_t stretchMax) {
     auto model = FullModel();
     RouterSettingsImage& s = model->settings;
-    s.PortForwarding = LongestList([](int i, std::size_t stretch) {
-        return "Game" + Hex2(i) + std::string(1 + stretch, 'x') + ":1:1000-2000:192.168.100." +
+    s.PortForwarding = LongestList([stretchMax](int i, std::size_t stretch) {
+        return "G" + Hex2(i) + std::string(std::min(stretch, stretchMax), 'x') + ":1:1000-2000:192.168.100." +
                std::to_string(100 + i) + ":1000-2000:Both";
     });
     s.ScheduleList = LongestList(
-        [](int i, std::size_t) { return "1|192.168.100." + std::to_string(100 + i) + "|12:59PM-11:59PM|1"; });
+        [](int i, std::size_t) { return "1|192.168.100." + std::to_string(100 + i) + "|12:30PM-11:00PM|1"; });
     s.MACList = LongestList([](int i, std::size_t) { return "00:AA:BB:CC:DD:" + Hex2(i); });
     s.dhcp_user_mac = s.MACList;
     s.dhcp_user_ip = LongestList([](int i, std::size_t) { return "192.168.100." + std::to_string(100 + i); });
     ParseLists(*model);
+    return model;
+}
+
+TEST(ProfileRoundTrip, TwentyEntryListsAtTheirLongest) {
+    auto model = TwentyRuleModel(ListTextMaxLength);
+    const RouterSettingsImage& s = model->settings;
     for (std::size_t i = 0; i < 20; ++i)
-        model->parental[i].URL = i % 2 ? std::string() : std::string(1023 - i, char('a' + i));
+        SetURL(*model, i, i % 2 ? std::string() : std::string(1023 - i, char('a' + i)));
     ASSERT_EQ(s.PortForwarding.size(), ListTextMaxLength);
     ASSERT_EQ(CountInUse(model->portForwarding), 20u);
     ASSERT_EQ(CountInUse(model->parental), 20u);
@@ -494,12 +515,41 @@ TEST(ParseProfile, ValuesAreCheckedAgainstTheirFields) {
         {"SSID: Home Net  ", "Name: Home Net  ", false},
         {"SSID: Home Net  ", "SSID:Home", false},
         {"SSID: Home Net  ", ": Home Net  ", false},
-        {"SSID: Home Net  ", "SSID: ", false},
+        // An empty text reads as empty; an empty word or list does not read.
+        {"SSID: Home Net  ", "SSID: ", true},
+        {"WEPKey2: NotSet", "WEPKey2: ", true},
+        {"URL: NotSet", "URL: ", true},
+        {"DMZAddr: 20", "DMZAddr: ", true},
+        {"PasswordHint: my  hint ", "PasswordHint: ", true},
+        {"MACList: 00:AA:BB:CC:DD:01,00:AA:BB:CC:DD:03", "MACList: ", false},
+        {"WanIP: 203.0.113.5", "WanIP: ", false},
+        {"ChannelNo: 11", "ChannelNo: ", false},
         {"UPnP: Enabled", "UPnP: Enabled\nUPnP: Enabled", false},
         {"URL: NotSet", "URL: NotSet\nURL: NotSet", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ParseProfile(Replaced(kFullFile, c.line, c.by)).has_value(), c.reads) << c.by;
+}
+
+TEST(ParseProfile, EmptyTextsReadAsEmptyAsNotSetDoes) {
+    std::string file = Replaced(kFullFile, "WEPKey1:  ab c", "WEPKey1: abcde");
+    for (const char* key : {"WEPKey2", "WEPKey3", "WEPKey4"})
+        file = Replaced(file, std::string(key) + ": NotSet", std::string(key) + ": ");
+    file = Replaced(file, "URL: a.example;b.example", "URL: ");
+    const auto profile = ParseProfile(file);
+    ASSERT_TRUE(profile);
+    EXPECT_EQ(profile->WEPKeys, (std::array<std::string, 4>{"abcde", "", "", ""}));
+    EXPECT_EQ(profile->URLs, (std::vector<std::string>{"", ""}));
+    EXPECT_FALSE(ProfileRefusal(*profile)) << "keys 2 to 4 may be empty";
+}
+
+TEST(ParseProfile, SecurityErrorIsNoneKnownAndLoadsAsNone) {
+    auto model = FullModel();
+    model->settings.WirelessSecurity = 0;
+    const auto profile = ParseProfile(*WriteProfile(*model));
+    ASSERT_TRUE(profile);
+    EXPECT_EQ(profile->WirelessSecurity, 0) << "the history tells it from \"Disabled\"";
+    EXPECT_EQ(RoundTrip(*model)->settings.WirelessSecurity, SecurityDisabled);
 }
 
 TEST(ParseProfile, ReadsTheValuesAsWritten) {
@@ -508,7 +558,8 @@ TEST(ParseProfile, ReadsTheValuesAsWritten) {
     EXPECT_EQ(profile->Password, "Ab1");
     EXPECT_EQ(profile->PasswordHint, "my  hint ");
     EXPECT_EQ(profile->SSID, "Home Net  ");
-    EXPECT_EQ(profile->WEPEncryptionMethod, WEPMethodNone);
+    EXPECT_EQ(profile->WEPEncryptionMethod, WEPAscii5);
+    EXPECT_EQ(profile->ChannelNoText, "11");
     EXPECT_EQ(profile->WEPKeys, (std::array<std::string, 4>{" ab c", "", "", ""}));
     EXPECT_EQ(profile->URLs, (std::vector<std::string>{"a.example;b.example", ""}));
     EXPECT_EQ(profile->PortForwarding,
@@ -546,6 +597,112 @@ TEST(ApplyProfileGroup, ChangesOnlyItsOwnGroup) {
     EXPECT_EQ(model->settings.WEPKey2, "");
     EXPECT_EQ(model->settings.Password, "old") << "basic settings untouched";
     EXPECT_EQ(model->settings.DMZAddr, "99") << "DMZ untouched";
+}
+
+// ---- Parental rules changed in the page and not applied ----
+
+// The router holds three rules, each with its own URL list; in the page the first was deleted and
+// a fourth added, neither applied. The profile holds the router's rules, each URL list on its own
+// rule.
+TEST(ProfileRoundTrip, UnappliedParentalDeletesAndAddsKeepEachURLListOnItsRule) {
+    auto model = FullModel();
+    RouterSettingsImage& s = model->settings;
+    s.ScheduleList =
+        "1|192.168.2.20|8:00AM-5:30PM|0 0|192.168.2.21|9:00PM-11:00PM|1 0|192.168.2.22|1:00AM-2:00AM|1";
+    ParseLists(*model);
+    SetURL(*model, 0, "twenty.example");
+    SetURL(*model, 1, "");
+    SetURL(*model, 2, "twenty-two.example;b.example");
+    ASSERT_TRUE(DeleteRow(model->parental, 0));
+    ParentalRule added = model->parental[1];
+    added.IP = {192, 168, 2, 23};
+    added.URL = "twenty-three.example";
+    ASSERT_TRUE(AddRule(model->parental, added));
+
+    const auto loaded = RoundTrip(*model);
+    std::map<int, std::string> urlOfHost;
+    for (const std::size_t slot : SlotsInRowOrder(loaded->parental))
+        urlOfHost[loaded->parental[slot].IP[3]] = loaded->parental[slot].URL.str();
+    EXPECT_EQ(urlOfHost, (std::map<int, std::string>{
+                             {20, "twenty.example"}, {21, ""}, {22, "twenty-two.example;b.example"}}));
+}
+
+// ---- Address reservations left "NotSet" ----
+
+TEST(ProfileLoad, NotSetReservationsStayAsTheyWereAndSoDoesTheNextReservationCommand) {
+    auto model = FullModel();
+    model->settings.dhcp_user_mac = "";
+    model->settings.dhcp_user_ip = "";
+    const auto profile = ParseProfile(*WriteProfile(*model));
+    ASSERT_TRUE(profile);
+    ASSERT_FALSE(profile->dhcp_user_mac);
+    ASSERT_FALSE(profile->dhcp_user_ip);
+
+    // The router's reservations, and one an editor added since.
+    auto loaded = OtherModel();
+    loaded->reserved[1] = {FixedText<18>("00:00:00:00:00:0B"), FixedText<16>("10.0.0.2"), 1};
+    const ReservedAddressTable before = loaded->reserved;
+    auto copy = std::make_unique<RouterModel>(*loaded);
+    const EncodeResult nextBefore = EncodeCommand(CmdSetReservedAddresses, *copy, {});
+    Load(*profile, *loaded);
+    EXPECT_EQ(loaded->reserved, before);
+    EXPECT_EQ(loaded->settings.dhcp_user_mac, "00:00:00:00:00:0A");
+    EXPECT_EQ(EncodeCommand(CmdSetReservedAddresses, *loaded, {}).datagram, nextBefore.datagram);
+
+    // One list set, the other kept: both read as they now stand.
+    auto oneSet = *profile;
+    oneSet.dhcp_user_ip = "10.0.0.9";
+    Load(oneSet, *loaded);
+    EXPECT_EQ(loaded->reserved[0].MAC, "00:00:00:00:00:0A");
+    EXPECT_EQ(loaded->reserved[0].IP, "10.0.0.9");
+    EXPECT_EQ(loaded->reserved[1].InUse, 0);
+}
+
+// ---- Values checked as the pages check them ----
+
+TEST(ProfileRefusal, ValuesAtTheEdgesOfWhatThePagesTakePass) {
+    EXPECT_FALSE(ProfileRefusal(*ParseProfile(kFullFile)));
+    using Lines = std::vector<std::pair<std::string, std::string>>;
+    const std::vector<Lines> cases = {
+        {{"WEPKey1:  ab c", "WEPKey1: abcde"},
+         {"WEPKey2: NotSet", "WEPKey2: fghij"},
+         {"WEPDefaultKey: 1", "WEPDefaultKey: 2"}},
+        {{"WEPEncryptionMethod: 0", "WEPEncryptionMethod: 3"},
+         {"WEPKey1:  ab c", "WEPKey1: " + std::string(26, 'f')}},
+        {{"ChannelNo: 11", "ChannelNo: 1"}},
+        {{"ChannelNo: 11", "ChannelNo: 13"}},
+        {{"SSID: Home Net  ", "SSID: NotSet"}},
+        {{"SSID: Home Net  ", "SSID: " + std::string(32, '\xE9')}},
+        {{"Password(Encrypted): \xC1\xE2\xB1", "Password(Encrypted): NotSet"}},
+        {{"Password(Encrypted): \xC1\xE2\xB1", "Password(Encrypted): " + std::string(16, '\xFE')}},
+        {{"PasswordHint: my  hint ", "PasswordHint: " + std::string(40, '~')}},
+        {{"RemotePort: 8080", "RemotePort: 65535"}},
+        {{"RemoteIP: 198.51.100.7", "RemoteIP: 1.0.0.1"}},
+        {{"DMZAddr: 20", "DMZAddr: 255"}},
+        {{"URL: a.example;b.example", "URL: a.example;b.example;c.example;d.example;e.example"}},
+        {{"PortForwarding: "
+          "Web:1:80-80:192.168.2.10:80-80:TCP,Game\x01One:0:6000-6010:192.168.2.12:7000-7000:Both",
+          "PortForwarding: " + std::string(31, 'D') + ":1:1-65535:192.168.2.255:9-9:UDP"}},
+    };
+    for (const Lines& lines : cases) {
+        std::string file = kFullFile;
+        for (const auto& [line, by] : lines)
+            file = Replaced(file, line, by);
+        const auto profile = ParseProfile(file);
+        ASSERT_TRUE(profile) << lines.front().second;
+        EXPECT_EQ(ProfileRefusal(*profile), std::nullopt) << lines.front().second;
+    }
+
+    // WPA with the shortest passphrase and the longest rekey interval the page takes.
+    auto model = FullModel();
+    model->settings.WirelessSecurity = SecurityWPAAES;
+    model->settings.WPA_PSK = "8 chars.";
+    model->settings.WPA_Rekey = 9999;
+    EXPECT_FALSE(ProfileRefusal(*ParseProfile(*WriteProfile(*model))));
+
+    // Twenty rules in every list, the longest description the editor takes.
+    EXPECT_FALSE(
+        ProfileRefusal(*ParseProfile(*WriteProfile(*TwentyRuleModel(edit::GameDescriptionMaxLength - 3)))));
 }
 
 } // namespace

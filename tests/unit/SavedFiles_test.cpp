@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/types.h>
 
 #include <filesystem>
 #include <fstream>
@@ -106,38 +107,80 @@ TEST_F(FileTest, ProfileThatDoesNotReadWhole) {
     EXPECT_FALSE(ReadProfileFile(file)) << "far larger than any profile";
 }
 
-TEST_F(FileTest, HistoryReadsOnePathPerLine) {
-    const fs::path history = folder_ / ConfigHistoryFileName;
-    EXPECT_THAT(ReadConfigHistory(history), IsEmpty()) << "a missing file is an empty history";
-    Put(history, "/home/u/a.pro\r\n\n/home/u/b b.pro\n/home/u/a.pro");
-    EXPECT_THAT(ReadConfigHistory(history), ElementsAre("/home/u/a.pro", "/home/u/b b.pro", "/home/u/a.pro"));
+TEST_F(FileTest, ReadWholeFileNeverWaitsOnAFifo) {
+    const fs::path fifo = folder_ / "fifo.pro";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // A blocking open would wait here for a writer that never comes.
+    EXPECT_EQ(ReadRegularFile(fifo, 1 << 20).status, WholeFile::Status::Unreadable);
+    EXPECT_FALSE(ReadProfileFile(fifo));
+    EXPECT_EQ(ReadConfigHistory(fifo).status, ConfigHistoryList::Status::Unreadable);
+    EXPECT_FALSE(AppendConfigHistory(fifo, "/p/a.pro"));
+    EXPECT_EQ(ReadRegularFile(folder_ / "none", 5).status, WholeFile::Status::Missing);
+    EXPECT_EQ(ReadRegularFile(folder_ / "none" / "deeper", 5).status, WholeFile::Status::Missing);
+    EXPECT_EQ(ReadRegularFile(folder_, 5).status, WholeFile::Status::Unreadable);
+    Put(folder_ / "a", "x");
+    EXPECT_EQ(ReadRegularFile((folder_ / "a").string() + std::string(1, '\0') + "b", 5).status,
+              WholeFile::Status::Unreadable)
+        << "a zero byte would open the file before it";
 }
 
-TEST_F(FileTest, HistoryAppendsAndRewrites) {
+TEST_F(FileTest, HistoryKeepsEveryPathByteForByte) {
     const fs::path history = folder_ / ConfigHistoryFileName;
-    ASSERT_TRUE(AppendConfigHistory(history, "/p/one.pro"));
-    ASSERT_TRUE(AppendConfigHistory(history, "/p/one.pro"));
-    EXPECT_EQ(Content(history), "/p/one.pro\n/p/one.pro\n");
+    EXPECT_EQ(ReadConfigHistory(history).status, ConfigHistoryList::Status::Missing);
+    // A CR, a Latin-1 byte and blanks are part of their paths; only LF ends a line.
+    const std::string bytes = "/home/u/a.pro\r\n\n/home/u/M\xFCller b.pro\n/home/u/a.pro";
+    Put(history, bytes);
+    const ConfigHistoryList list = ReadConfigHistory(history);
+    EXPECT_EQ(list.status, ConfigHistoryList::Status::Listed);
+    EXPECT_THAT(list.paths, ElementsAre("/home/u/a.pro\r", "/home/u/M\xFCller b.pro", "/home/u/a.pro"));
+
+    // Appending keeps every byte there and ends the last line first.
+    ASSERT_TRUE(AppendConfigHistory(history, "/p/\xFC.pro"));
+    EXPECT_EQ(Content(history), bytes + "\n/p/\xFC.pro\n");
     EXPECT_EQ(Mode(history), 0600u);
 
-    ASSERT_TRUE(WriteConfigHistory(history, {"/p/two.pro"}));
-    EXPECT_EQ(Content(history), "/p/two.pro\n");
+    // Rewritten: each path as it is, the empty line gone.
+    ASSERT_TRUE(WriteConfigHistory(history, ReadConfigHistory(history).paths));
+    EXPECT_EQ(Content(history), "/home/u/a.pro\r\n/home/u/M\xFCller b.pro\n/home/u/a.pro\n/p/\xFC.pro\n");
     ASSERT_TRUE(WriteConfigHistory(history, {}));
     EXPECT_EQ(Content(history), "");
+    EXPECT_EQ(ReadConfigHistory(history).status, ConfigHistoryList::Status::Listed);
+    ASSERT_TRUE(AppendConfigHistory(folder_ / "new.txt", "/p/one.pro"));
+    EXPECT_EQ(Content(folder_ / "new.txt"), "/p/one.pro\n");
+}
+
+TEST_F(FileTest, HistoryThatCannotBeReadWholeIsNeverReplaced) {
+    const fs::path history = folder_ / ConfigHistoryFileName;
+    // Over the size the reader takes.
+    const std::string large(5'300'000, 'x');
+    Put(history, large);
+    EXPECT_EQ(ReadConfigHistory(history).status, ConfigHistoryList::Status::Unreadable);
+    EXPECT_FALSE(AppendConfigHistory(history, "/p/one.pro"));
+    EXPECT_EQ(fs::file_size(history), large.size());
+
+    // A folder in its place.
+    const fs::path folder = folder_ / "dir-history";
+    fs::create_directory(folder);
+    EXPECT_EQ(ReadConfigHistory(folder).status, ConfigHistoryList::Status::Unreadable);
+    EXPECT_FALSE(AppendConfigHistory(folder, "/p/one.pro"));
+    EXPECT_TRUE(fs::is_directory(folder));
+
+    // Just under the limit: a line that would take it over is refused, not written.
+    const std::string nearlyFull(4 * 1024 * 1024 - 4, 'y');
+    Put(history, nearlyFull);
+    EXPECT_EQ(ReadConfigHistory(history).status, ConfigHistoryList::Status::Listed);
+    EXPECT_FALSE(AppendConfigHistory(history, "/p/one.pro"));
+    EXPECT_EQ(fs::file_size(history), nearlyFull.size());
 }
 
 TEST_F(FileTest, HistoryRefusesWhatWouldSplitOrLoseLines) {
     const fs::path history = folder_ / ConfigHistoryFileName;
     Put(history, "/p/one.pro\n");
     EXPECT_FALSE(AppendConfigHistory(history, "/p/two\n/p/three.pro"));
+    EXPECT_FALSE(AppendConfigHistory(history, ""));
     EXPECT_FALSE(WriteConfigHistory(history, {"/p/a.pro", ""}));
+    EXPECT_FALSE(WriteConfigHistory(history, {"/p/a\n.pro"}));
     EXPECT_EQ(Content(history), "/p/one.pro\n");
-
-    // A history that is there but cannot be read is not replaced by one line.
-    const fs::path unreadable = folder_ / "dir-history";
-    fs::create_directory(unreadable);
-    EXPECT_FALSE(AppendConfigHistory(unreadable, "/p/one.pro"));
-    EXPECT_TRUE(fs::is_directory(unreadable));
 }
 
 TEST(ConfigHistoryCaption, IsTheNameAfterTheLastSlash) {

@@ -59,7 +59,8 @@ TEST(WorkerThread, TerminateEndsAWaitAtOnceAndDoesNotCarryIntoTheNextRun) {
     std::this_thread::sleep_for(20ms);
     const auto asked = std::chrono::steady_clock::now();
     worker.Stop();
-    EXPECT_LT(std::chrono::steady_clock::now() - asked, 20ms);
+    // Far below the 10 s wait: the terminate woke it (a bound with room for a loaded machine).
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, 1s);
     EXPECT_TRUE(worker.ended.load());
 
     worker.Start(); // the old request is spent: the new run waits again

@@ -17,6 +17,9 @@ Faults:
   --garbage-list       QRVFWLST.txt is served as a word that is not a firmware list
   --stall NAME         RETR of NAME sends its first 1024 bytes and then nothing more (repeatable)
   --refuse-login       every login is refused (530)
+  --no-size NAME       SIZE of NAME is not understood (502): the server announces no size for it (repeatable)
+  --cut NAME           RETR of NAME sends the first half of it, then ends with "226" (repeatable)
+  --empty NAME         RETR of NAME sends no data at all and ends with "226" (repeatable)
 SIGTERM or SIGINT ends it cleanly.
 """
 
@@ -46,6 +49,9 @@ def parse_args(argv):
     p.add_argument("--garbage-list", action="store_true")
     p.add_argument("--stall", action="append", default=[])
     p.add_argument("--refuse-login", action="store_true")
+    p.add_argument("--no-size", action="append", default=[])
+    p.add_argument("--cut", action="append", default=[])
+    p.add_argument("--empty", action="append", default=[])
     return p.parse_args(argv)
 
 
@@ -65,6 +71,9 @@ def make_handler(args, garbage_path, log):
             return file
 
         def ftp_SIZE(self, path):
+            if os.path.basename(path) in args.no_size:
+                self.respond("502 Command not implemented.")
+                return None
             return super().ftp_SIZE(self.served(path))
 
         def ftp_RETR(self, file):
@@ -79,6 +88,12 @@ def make_handler(args, garbage_path, log):
                 if self.data_channel is not None:
                     self.data_channel.push(first)  # and never more, never closed
                 return None
+            if name in args.cut or name in args.empty:
+                with open(file, "rb") as f:
+                    data = f.read()
+                # Sent as it stands and closed as a whole transfer: "226", though bytes are missing.
+                self.push_dtp_data(data[:len(data) // 2] if name in args.cut else b"", cmd="RETR")
+                return file
             return super().ftp_RETR(self.served(file))
 
     return Handler

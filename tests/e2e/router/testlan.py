@@ -11,12 +11,18 @@
 A third host beside the router (lan.add_other_host(), then lan.start_other_router(...)) runs a second
 test router at 192.0.2.3, for tests of a host that poses as the router.
 
+Helpers beside the router (lan.start_helper(...)) are started and confirmed the same way: up when
+their ready file is there, their own error when they end before.
+
 Tests exit with SKIP (77) when namespaces cannot be made here; ctest reports that as skipped.
+
+Waits end on events (a ready file, a state the router reports); their deadlines are hang guards only,
+with room for a machine many times slower than a quiet one.
 """
 
+import itertools
 import json
 import os
-import secrets
 import shutil
 import signal
 import subprocess
@@ -29,7 +35,12 @@ REPO = os.path.abspath(os.path.join(HERE, "..", "..", ".."))
 NETNS = os.path.join(REPO, "scripts", "netns")
 PYTHON = "/usr/bin/python3"
 SKIP = 77
-SIGNAL_TIMEOUT = 5.0
+SIGNAL_TIMEOUT = 60.0
+HELPER_START_TIMEOUT = 120.0
+NETNS_TIMEOUT = 300
+# Cases of one test that run side by side; tests/e2e/CMakeLists.txt sets it and gives ctest the same
+# number (PROCESSORS), so that ctest -j counts every program a test runs.
+CASES_AT_ONCE = int(os.environ.get("MW_E2E_CASES_AT_ONCE", "4"))
 
 sys.dont_write_bytecode = True  # keep the source tree free of caches
 sys.path.insert(0, HERE)
@@ -50,6 +61,14 @@ def process_running(pid):
         return False
 
 
+_run_numbers = itertools.count()
+
+
+def new_run_id():
+    """A run id no other live test LAN has: this process's id (fixed width) and a count."""
+    return f"{os.getpid():06x}{next(_run_numbers):x}"
+
+
 def read_pid(path):
     try:
         with open(path, encoding="ascii") as f:
@@ -60,7 +79,7 @@ def read_pid(path):
 
 class TestLan:
     def __init__(self):
-        self.run_id = secrets.token_hex(4)
+        self.run_id = new_run_id()
         self.env = {}
         self.router = None
         self.other_router = None
@@ -69,11 +88,16 @@ class TestLan:
     def __enter__(self):
         if os.geteuid() != 0:
             raise Skip("network namespaces need root")
-        up = subprocess.run([NETNS, "up", self.run_id], capture_output=True, text=True, timeout=180)
+        try:
+            up = subprocess.run([NETNS, "up", self.run_id], capture_output=True, text=True, timeout=NETNS_TIMEOUT)
+        except BaseException:
+            # up was killed half-way (a time limit, a signal to the test): what it made goes.
+            subprocess.run([NETNS, "down", self.run_id], capture_output=True, timeout=NETNS_TIMEOUT)
+            raise
         if up.returncode == SKIP:
             raise Skip(up.stderr.strip() or "network namespaces cannot be made here")
         if up.returncode != 0:
-            subprocess.run([NETNS, "down", self.run_id], capture_output=True, timeout=120)
+            subprocess.run([NETNS, "down", self.run_id], capture_output=True, timeout=NETNS_TIMEOUT)
             raise RuntimeError(f"scripts/netns up failed: {up.stderr.strip()}")
         self.env = dict(line.split("=", 1) for line in up.stdout.split())
         self.pids += [p for p in (read_pid(self.path("dnsmasq.pid")),
@@ -83,7 +107,7 @@ class TestLan:
     def __exit__(self, *_):
         self.stop_router()
         self.other_router = stop_process(self.other_router)
-        subprocess.run([NETNS, "down", self.run_id], capture_output=True, timeout=120)
+        subprocess.run([NETNS, "down", self.run_id], capture_output=True, timeout=NETNS_TIMEOUT)
         return False
 
     def path(self, name):
@@ -124,7 +148,7 @@ class TestLan:
 
     def signal_router(self, signum, done):
         """Sends signum to the running router and waits until done(runtime section of its snapshot)."""
-        pid = read_pid(self.path("ready"))
+        pid = read_pid(self.path("router.ready"))
         assert self.router and self.router.poll() is None and pid, "the test router is not running"
         os.kill(pid, signum)
         deadline = time.monotonic() + SIGNAL_TIMEOUT
@@ -136,6 +160,10 @@ class TestLan:
         """Makes the running router silent (no reply at all) or answering again; returns once it is."""
         if self.state()["runtime"]["silent"] != on:
             self.signal_router(signal.SIGUSR1, lambda runtime: runtime["silent"] == on)
+
+    def stop_early_replies(self):
+        """Stops the router's early status replies (--early-status); returns once they have stopped."""
+        self.signal_router(signal.SIGUSR2, lambda runtime: runtime["early_stopped"])
 
     def reread_state(self, state):
         """Gives the running router a new state (a dict, or the path of a state file) and waits until it
@@ -151,7 +179,8 @@ class TestLan:
 
     def add_other_host(self):
         """Adds the third host ("other", 192.0.2.3) on the router's side of the LAN."""
-        done = subprocess.run([NETNS, "other-host", self.run_id], capture_output=True, text=True, timeout=60)
+        done = subprocess.run([NETNS, "other-host", self.run_id], capture_output=True, text=True,
+                              timeout=NETNS_TIMEOUT)
         if done.returncode != 0:
             raise RuntimeError(f"scripts/netns other-host failed: {done.stderr.strip()}")
         self.env.update(line.split("=", 1) for line in done.stdout.split())
@@ -163,24 +192,39 @@ class TestLan:
                                                state)
 
     def launch_router(self, namespace, lan_ip, prefix, options, state):
-        names = [prefix + name for name in ("router.log", "state.json", "ready")]
+        names = [prefix + name for name in ("router.log", "state.json")]
         for name in names:
             if os.path.exists(self.path(name)):
                 os.remove(self.path(name))
-        log, state_out, ready = (self.path(name) for name in names)
-        command = ["ip", "netns", "exec", namespace, PYTHON, os.path.join(HERE, "testrouter.py"),
-                   "--lan-ip", lan_ip, "--log", log, "--state-out", state_out, "--ready", ready, *options]
+        log, state_out = (self.path(name) for name in names)
+        command = [PYTHON, os.path.join(HERE, "testrouter.py"), "--lan-ip", lan_ip, "--log", log,
+                   "--state-out", state_out, *options]
         if state:
             command += ["--state", state]
-        router = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-        self.pids.append(router.pid)
-        deadline = time.monotonic() + 10
+        return self.start_helper(namespace, command, prefix + "router", "test router")
+
+    def start_helper(self, namespace, command, name, title):
+        """Starts `command` in `namespace` with "--ready FILE" added, and returns its process once the
+        file is there (the helper writes it, atomically, when it serves). Its stderr goes to NAME.err in
+        the run's folder; when it ends before it is ready, or does not get ready at all, the error
+        says so in the helper's own words."""
+        ready, errors = self.path(name + ".ready"), self.path(name + ".err")
+        if os.path.exists(ready):
+            os.remove(ready)
+        with open(errors, "w", encoding="utf-8") as stderr:
+            process = subprocess.Popen(["ip", "netns", "exec", namespace, *command, "--ready", ready],
+                                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=stderr)
+        self.pids.append(process.pid)  # ip netns exec runs the helper in this very process
+        deadline = time.monotonic() + HELPER_START_TIMEOUT
         while not os.path.exists(ready):
-            if router.poll() is not None or time.monotonic() > deadline:
-                stop_process(router)
-                raise RuntimeError(f"test router did not start: {router.stderr.read()}")
-            time.sleep(0.05)
-        return router
+            if process.poll() is not None:
+                raise RuntimeError(f"{title} ended at start ({process.returncode}): {read_text(errors)}")
+            if time.monotonic() > deadline:
+                stop_process(process)
+                raise RuntimeError(f"{title} was not ready after {HELPER_START_TIMEOUT:.0f} s: "
+                                   f"{read_text(errors)}")
+            time.sleep(0.02)
+        return process
 
     def in_pc(self, *command, timeout=60):
         return subprocess.run(["ip", "netns", "exec", self.env["PC_NS"], *command], capture_output=True,
@@ -207,7 +251,7 @@ class TestLan:
     def dhcp_server(self, action):
         """Stops ("stop") or starts again ("start") the DHCP server in "rt"."""
         done = subprocess.run([NETNS, "dhcp-server", self.env["RUN_ID"], action], capture_output=True, text=True,
-                              timeout=30)
+                              timeout=NETNS_TIMEOUT)
         if done.returncode != 0:
             raise RuntimeError(f"scripts/netns dhcp-server {action} failed: {done.stderr.strip()}")
         pid = read_pid(self.path("dnsmasq.pid"))
@@ -268,6 +312,14 @@ class TestLan:
             assert not os.path.exists(path), f"{path} is left"
 
 
+def read_text(path):
+    try:
+        with open(path, encoding="utf-8", errors="replace") as f:
+            return f.read().strip() or "it said nothing"
+    except OSError as e:
+        return f"({e})"
+
+
 def stop_process(process):
     """Ends a process we started, politely first; returns None for the caller to forget it."""
     if process and process.poll() is None:
@@ -279,15 +331,17 @@ def stop_process(process):
             process.wait()
     return None
 
+
 def run_cases(runner, cases):
-    """Runs each (name, check) on a test LAN of its own, side by side; check(lan) drives `runner`, the
-    test's program. Prints one line per case and fails when any case failed."""
+    """Runs each (name, check) on a test LAN of its own, CASES_AT_ONCE side by side; check(lan) drives
+    `runner`, the test's program. Prints one line per case and fails when any case failed."""
     if not os.access(runner, os.X_OK):
         raise Skip(f"runner not built: {runner!r}")
     if os.geteuid() != 0:
         raise Skip("network namespaces need root")
     failures = []
     lock = threading.Lock()
+    waiting = list(reversed(cases))
 
     def run_case(name, check):
         try:
@@ -301,11 +355,28 @@ def run_cases(runner, cases):
         with lock:
             print(outcome, flush=True)
 
-    threads = [threading.Thread(target=run_case, args=case) for case in cases]
+    def worker():
+        while True:
+            with lock:
+                if not waiting:
+                    return
+                case = waiting.pop()
+            run_case(*case)
+
+    threads = [threading.Thread(target=worker) for _ in range(min(CASES_AT_ONCE, len(cases)))]
     for thread in threads:
         thread.start()
-    for thread in threads:
-        thread.join()
+    try:
+        for thread in threads:
+            thread.join()
+    except KeyboardInterrupt:
+        # Stopped (ctest's time limit, Ctrl-C): no case starts any more; those running end and take
+        # their test LANs down.
+        with lock:
+            waiting.clear()
+        for thread in threads:
+            thread.join()
+        raise
     assert not failures, f"failed cases: {failures}"
 
 

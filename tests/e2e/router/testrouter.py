@@ -12,7 +12,7 @@ Options:
   --state-out FILE       JSON snapshot of the state, rewritten atomically after every change
   --log FILE             every datagram received, one line each, in order of arrival:
                          time<TAB>source ip:port<TAB>token (cmd|ack|other)<TAB>code or -<TAB>payload hex
-  --ready FILE           written (with the pid) once the sockets are set up; removed at exit
+  --ready FILE           written (with the pid, atomically) once the sockets are set up; removed at exit
   --firmware-out FILE    where a received firmware image is stored
 Faults (CODE is a reply code in decimal, "discover" for the discovery answer, or "all"):
   --silent               receive and log, never answer
@@ -30,8 +30,10 @@ Signals, taken in the main loop in order of arrival:
   SIGUSR1                toggles silence: no reply at all (also none still waiting out --delay) until the next
   SIGHUP                 re-reads the --state file; the administrator, the event counts and the firmware
                          uploads of this run are kept, the fault options apply again
-  The snapshot's "runtime" section says what they did: "silent", "state_reads" (SIGHUPs taken) and
-  "state_read_error" (why the last one kept the state; "" when it was read).
+  SIGUSR2                stops the early status replies for good (the test chooses the moment)
+  The snapshot's "runtime" section says what they did: "silent", "state_reads" (SIGHUPs taken),
+  "state_read_error" (why the last one kept the state; "" when it was read), "early_sent" (early status
+  replies sent so far) and "early_stopped".
 Firmware faults:
   --announce-refused     answer every firmware announce with '0'
   --upload-verdict V     answer the upload command with V (one character) whatever came, or "none" for
@@ -41,8 +43,8 @@ Firmware faults:
   --unprompted-discover MS  send the discovery answer every MS milliseconds, asked or not
   --forged-status ADDR   before each status reply send one that names ADDR as the LAN address and
                          "Forged" as the SSID
-  --early-status         from its discovery answer until the first status query, send a status reply
-                         with the SSID "Early" every 100 ms (a reply before its query)
+  --early-status         from its discovery answer on, send a status reply with the SSID "Early" every
+                         100 ms (replies before their query) until SIGUSR2 stops them
 SIGTERM or SIGINT ends it cleanly.
 """
 
@@ -199,7 +201,8 @@ class Router:
     def __init__(self, args):
         self.args = args
         self.state = self.load_state()
-        self.state["runtime"] = {"silent": args.silent, "state_reads": 0, "state_read_error": ""}
+        self.state["runtime"] = {"silent": args.silent, "state_reads": 0, "state_read_error": "",
+                                 "early_sent": 0, "early_stopped": False}
         self.drops = {code: count for code, count in args.drop}
         self.truncations = {code: length for code, length in args.truncate}
         self.started = time.monotonic()
@@ -209,7 +212,6 @@ class Router:
         self.upload = None
         self.next_unprompted = self.started
         self.early_until = None  # while set, the next early status reply is due then
-        self.early_done = False
         self.log = open(args.log, "a", encoding="ascii", buffering=1) if args.log else None
 
         self.control = multicast_socket("0.0.0.0", args.lan_ip, join=True)
@@ -284,7 +286,9 @@ class Router:
             self.queue(self.discover_socket, self.shaped(wire.DISCOVER, replies.discover(self.state)))
         if self.early_until is not None and now >= self.early_until:
             self.early_until = now + EARLY_PERIOD
-            self.queue(self.control, self.status_as(EARLY_SSID))
+            self.send_now(self.control, self.status_as(EARLY_SSID))
+            self.state["runtime"]["early_sent"] += 1
+            self.save()
 
     def unasked_due(self):
         due = [self.early_until] if self.early_until is not None else []
@@ -300,10 +304,14 @@ class Router:
         now = time.monotonic()
         while self.outbox and self.outbox[0][0] <= now:
             _, _, sock, data = heapq.heappop(self.outbox)
-            try:
-                sock.sendto(data, (wire.CONTROL_GROUP, wire.CONTROL_PORT))
-            except OSError as e:
-                print(f"testrouter: send failed: {e}", file=sys.stderr)
+            self.send_now(sock, data)
+
+    @staticmethod
+    def send_now(sock, data):
+        try:
+            sock.sendto(data, (wire.CONTROL_GROUP, wire.CONTROL_PORT))
+        except OSError as e:
+            print(f"testrouter: send failed: {e}", file=sys.stderr)
 
     # --- commands ---
 
@@ -344,12 +352,9 @@ class Router:
             return
         if code == wire.DISCOVER:
             self.reply(code, replies.discover(self.state))
-            if self.args.early_status and not self.early_done:
+            if self.args.early_status and not self.state["runtime"]["early_stopped"]:
                 self.early_until = self.early_until or time.monotonic()
         elif code == wire.QUERY_STATUS:
-            if self.early_until is not None:
-                self.early_until = None
-                self.early_done = True
             if self.args.forged_status and self.answering():
                 self.queue(self.control, self.status_as(FORGED_SSID, self.args.forged_status))
             self.reply(code, replies.status(self.state, *self.administrator_answer(payload)))
@@ -441,7 +446,7 @@ class Router:
         for s in (self.signal_reader, self.signal_writer):
             s.setblocking(False)
         signal.set_wakeup_fd(self.signal_writer.fileno())
-        for signum in (signal.SIGUSR1, signal.SIGHUP):
+        for signum in (signal.SIGUSR1, signal.SIGUSR2, signal.SIGHUP):
             signal.signal(signum, lambda *_: None)
 
     def take_signals(self):
@@ -454,12 +459,19 @@ class Router:
                 self.toggle_silence()
             elif signum == signal.SIGHUP:
                 self.reread_state()
+            elif signum == signal.SIGUSR2:
+                self.stop_early_replies()
 
     def toggle_silence(self):
         runtime = self.state["runtime"]
         runtime["silent"] = not runtime["silent"]
         if runtime["silent"]:
             self.outbox.clear()
+        self.save()
+
+    def stop_early_replies(self):
+        self.early_until = None
+        self.state["runtime"]["early_stopped"] = True
         self.save()
 
     def reread_state(self):
@@ -484,8 +496,9 @@ class Router:
 
     def run(self):
         if self.args.ready:
-            with open(self.args.ready, "w", encoding="ascii") as f:
+            with open(self.args.ready + ".part", "w", encoding="ascii") as f:
                 f.write(f"{os.getpid()}\n")
+            os.replace(self.args.ready + ".part", self.args.ready)
         while not self.stopping:
             readers = [self.control] + ([self.firmware_listener] if self.firmware_listener else [])
             if self.signal_reader:

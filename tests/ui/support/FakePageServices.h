@@ -39,7 +39,8 @@ public:
     Dialogs& UserDialogs() override { return Dialogs::Instance(); }
     CommandSender& Sender() override { return sender_; }
     void StopPoll() override { pollMs = 0; }
-    void StartPoll(int intervalMs) override { pollMs = intervalMs; }
+    void StartPoll(int intervalMs) override { pollMs = pollIntervalMs = intervalMs; }
+    void ResumePoll() override { pollMs = pollIntervalMs; }
     void ShowWaitDialog() override {
         ++waits;
         if (onWait)
@@ -57,7 +58,8 @@ public:
     std::vector<int> Codes() const;
 
     Sink sink;
-    int pollMs = 5000; // 0 while stopped
+    int pollMs = 5000;         // 0 while stopped
+    int pollIntervalMs = 5000; // kept while stopped
     int waits = 0;
     std::uint64_t epoch = 1;
     bool authorized = true; // the user has passed the password gate

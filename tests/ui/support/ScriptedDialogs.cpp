@@ -4,6 +4,8 @@
 
 int ScriptedDialogs::MessageBox(const QString& text, const QString& title, unsigned flags) {
     boxes.push_back({text, title, flags});
+    if (whileBoxOpen)
+        whileBoxOpen(Box{text, title, flags});
     if (!answers.empty()) {
         const int answer = answers.front();
         answers.pop_front();

@@ -31,6 +31,8 @@ public:
     std::deque<QString> files;                  // next file dialog answers (empty: cancelled)
     std::vector<FileDialogRequest> fileDialogs; // every file dialog shown, in order
     bool cancelByDefault = false;
+    // Runs while a message box is "open", before it is answered (a router lost meanwhile).
+    std::function<void(const Box&)> whileBoxOpen;
     // Runs while a form is "shown modally"; returns its result code. Default: QDialog::Accepted.
     std::function<int(QDialog&)> onShowModal;
 };

@@ -1,3 +1,6 @@
+#include "app/FontRule.h"
+#include "app/LanguageSectionTable.h"
+
 #include <QApplication>
 #include <gmock/gmock.h>
 
@@ -10,6 +13,8 @@ int main(int argc, char** argv) {
         qputenv("MW_TEST_OUTPUT_DIR", MW_DEFAULT_TEST_OUTPUT_DIR);
     }
     QApplication app(argc, argv);
+    // The program's fonts, as it sets them at start-up; tests of another language set them again.
+    UseProgramFonts(catalogue_section::kEnglish);
     ::testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,14 +1,24 @@
 #!/bin/sh
-# Installs the build into a scratch prefix, puts a stand-in for the program behind the launcher
-# and checks the working directory it is started in. Usage: launcher_test.sh <cmake> <build dir>
+# cmake --install of the build into a scratch prefix gives the launcher, the program, its catalogue,
+# the desktop entry and the icon, also from a build of nothing but the program, as scripts/demo makes
+# it. Then, with a stand-in for the program behind it, the launcher is checked: the working
+# directory it starts the program in, and the catalogue it keeps there.
+# Usage: install_test.sh <cmake> <build dir> [<ninja>]
 set -eu
 cmake=$1
 build=$2
+ninja=${3:-}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-"$cmake" --install "$build" --prefix "$scratch/prefix" >/dev/null
+# What the install takes from the build besides the program: building the program makes it too.
+if [ -n "$ninja" ] && [ -f "$build/build.ninja" ]; then
+    "$ninja" -C "$build" -t commands meshwright | grep -q "meshwright\.png" ||
+        fail "building only the program leaves out the icon that the install takes"
+fi
+"$cmake" --install "$build" --prefix "$scratch/prefix" >/dev/null || fail "cmake --install failed"
+
 launcher="$scratch/prefix/bin/meshwright"
 program="$scratch/prefix/libexec/meshwright/meshwright"
 shipped="$scratch/prefix/share/meshwright/VorpSL4700Meshwright.ini"
@@ -22,7 +32,8 @@ icon="$scratch/prefix/share/icons/hicolor/256x256/apps/meshwright.png"
 [ -f "$entry" ] || fail "no desktop entry at share/applications"
 grep -qx 'Exec=meshwright' "$entry" || fail "desktop entry does not start bin/meshwright"
 grep -qx 'Icon=meshwright' "$entry" || fail "desktop entry names another icon"
-[ "$(head -c 8 "$icon" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] || fail "no PNG icon at $icon"
+[ -f "$icon" ] || fail "no icon at $icon"
+[ "$(head -c 8 "$icon" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] || fail "the icon is no PNG"
 [ "$(stat -c %s "$icon")" -gt 1000 ] || fail "the icon holds no picture"
 
 # The stand-in reports where it runs and what it was given.
@@ -62,4 +73,4 @@ cmp -s "$shipped" "$workdir/VorpSL4700Meshwright.ini" || fail "catalogue of an o
 rm "$workdir/VorpSL4700Meshwright.ini" "$shipped"
 out=$(HOME="$home" "$launcher")
 [ "$out" = "$workdir|" ] || fail "without catalogue: $out"
-echo "launcher ok"
+echo "install ok"
