@@ -2,6 +2,7 @@
 
 #include "admin/PasswordRules.h"
 #include "ui/DesktopPlacement.h"
+#include "ui/DialogTitleBar.h"
 #include "app/MainUnit.h"
 #include "app/PageControl.h"
 #include "core/TabTable.h"
@@ -24,9 +25,7 @@ constexpr int kMissesBeforeExit = 2;
 } // namespace
 
 TAuthorizationFrm::TAuthorizationFrm(TMainFrm& mainFrm, std::function<void()> exitProgram)
-    : QDialog(&mainFrm,
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
-      mainFrm_(mainFrm), exitProgram_(std::move(exitProgram)) {
+    : QDialog(&mainFrm, TitleOnlyDialog()), mainFrm_(mainFrm), exitProgram_(std::move(exitProgram)) {
     if (!exitProgram_)
         exitProgram_ = [this] { mainFrm_.MenuItemExitClick(); };
     setObjectName(QStringLiteral("AuthorizationFrm"));

@@ -3,6 +3,7 @@
 #include "admin/PasswordRules.h"
 #include "ui/ChangeSequence.h"
 #include "ui/DesktopPlacement.h"
+#include "ui/DialogTitleBar.h"
 #include "ui/PageServices.h"
 #include "ui/TextLoader.h"
 #include "link/SettingsModel.h"
@@ -38,9 +39,7 @@ void TakePrintableAscii(QLineEdit* edit) {
 } // namespace
 
 TPasswdFrm::TPasswdFrm(PageServices& services, QWidget* parent)
-    : QDialog(parent,
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
-      services_(services) {
+    : QDialog(parent, TitleOnlyDialog()), services_(services) {
     setObjectName(QStringLiteral("PasswdFrm"));
     setWindowTitle(QStringLiteral("Password Settings"));
     setModal(true);

@@ -455,7 +455,7 @@ void ConnectionMonitor::CloseOpenDialogs() {
 
 void ConnectionMonitor::HideWindow() {
     CloseOpenDialogs();
-    frm_.hide();
+    frm_.GoToTray(); // minimized where the desktop has no tray: still there to be opened again
 }
 
 void ConnectionMonitor::CloseWindow() {

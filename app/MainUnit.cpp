@@ -19,12 +19,15 @@
 #include "app/MainWindowTexts.h"
 #include "ui/ControlDirectory.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
 #include <QTimer>
+#include <QWindowStateChangeEvent>
 
 #include <array>
 
@@ -222,6 +225,7 @@ TMainFrm::TMainFrm(Session& session, Platform platform)
     AttachPageRestorers();
 
     LoadTexts();
+    QApplication::instance()->installEventFilter(this);
 }
 
 TMainFrm::~TMainFrm() {
@@ -386,6 +390,8 @@ void TMainFrm::FormCloseQuery(bool& canClose) {
     }
     GoToTray();
     session.Flags().Authorized = 0;
+    // Where nothing can minimize the window it stays in sight: its settings go with the login.
+    PageControl1->HideWhatNeedsLogin();
 }
 
 void TMainFrm::FormClose() {
@@ -411,19 +417,63 @@ void TMainFrm::closeEvent(QCloseEvent* event) {
 
 void TMainFrm::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        FormActivate();
-    } else if (event->type() == QEvent::WindowStateChange && minimizedAsTray_ && !isMinimized()) {
-        // Without a notification area the minimized window stands for the tray icon: restoring it
-        // is the icon's double click, so the password is still asked for.
-        minimizedAsTray_ = false;
-        if (session.Flags().Authorized != 1) {
-            QTimer::singleShot(0, this, [this] {
-                GoToTray();
-                TrayIconDoubleClick();
-            });
+    if (event->type() == QEvent::ActivationChange) {
+        if (isActiveWindow()) {
+            FormActivate();
+            // Focus coming back from the gate or a message box is not the user opening the window.
+            if (!focusWentToDialog_ && !gateClosedSinceActivation_) {
+                OpenGateFromWindow();
+            }
+            focusWentToDialog_ = false;
+            gateClosedSinceActivation_ = false;
+        } else {
+            focusWentToDialog_ = qobject_cast<QDialog*>(QApplication::activeWindow()) != nullptr;
+        }
+    } else if (event->type() == QEvent::WindowStateChange) {
+        const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+        if (change->oldState().testFlag(Qt::WindowMinimized) && !isMinimized()) {
+            OpenGateFromWindow(); // restored from the task bar
         }
     }
+}
+
+bool TMainFrm::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) &&
+        watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this &&
+        WindowLeadsToTheGate()) {
+        OpenGateFromWindow();
+        return true; // the press opens the gate and does nothing else
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TMainFrm::WindowLeadsToTheGate() const {
+    // Where the router cannot be reached the window shows only Diagnostics and About, which need
+    // no login, and the gate could not open.
+    // The desktop is asked last: only a press or an activation while logged out gets that far.
+    return MainWindowProcInstalled && session.Flags().Authorized == 0 && session.Flags().ModalBusyFlag == 0 && ExitRequested == 0 &&
+           session.Model().link.RouterReachable == 1 && !tray_->Available();
+}
+
+void TMainFrm::OpenGateFromWindow() {
+    if (gateRequested_ || !WindowLeadsToTheGate()) {
+        return;
+    }
+    // A restore and its activation come together, and the window manager may activate the window
+    // again while the gate opens or as it goes: one gate at a time, once the event that led here is
+    // over.
+    gateRequested_ = true;
+    QTimer::singleShot(0, this, [this] {
+        if (WindowLeadsToTheGate()) {
+            TrayIconDoubleClick();
+            gateClosedSinceActivation_ = true;
+            if (session.Flags().Authorized != 1 && session.Flags().ModalBusyFlag == 0 && ExitRequested == 0) {
+                GoToTray(); // cancelled: back to where the tray icon would be
+            }
+        }
+        gateRequested_ = false;
+    });
 }
 
 void TMainFrm::resizeEvent(QResizeEvent* event) {
@@ -502,7 +552,6 @@ void TMainFrm::GoToTray() {
         hide();
         return;
     }
-    minimizedAsTray_ = true;
     showMinimized();
 }
 
@@ -597,7 +646,6 @@ void TMainFrm::SetTabs(TrayMenuItem item) {
 }
 
 void TMainFrm::ShowAndBringToFront() {
-    minimizedAsTray_ = false;
     if (isMinimized()) {
         showNormal();
     } else {

@@ -128,6 +128,8 @@ public:
     void ListControls(ControlDirectory& controls) const;
     // Shows the window again, restoring it when minimized, and brings it to the front.
     void ShowAndBringToFront();
+    // Hides the window to the notification area, or minimizes it when the desktop has none.
+    void GoToTray();
 
     Links links;
     // The model and the flags the windows share.
@@ -195,13 +197,18 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // A press anywhere in the window may be the user's way to the password gate.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildImageButtons();
     void LoadTexts();
     void SetWindowButtons(bool systemMenu);
-    // Hides the window to the notification area, or minimizes it when the desktop has none.
-    void GoToTray();
+    // Without a notification area the window itself is the way to the settings, as the tray
+    // icon's double click is elsewhere: while the user is not logged in, restoring it, activating
+    // it or (where nothing can minimize it) clicking into it opens the password gate.
+    bool WindowLeadsToTheGate() const;
+    void OpenGateFromWindow();
     bool CheckRunInProgress() const;
     void ShowPageFromTray(PageIndex page, TrayMenuItem item);
     void JoinWorkers();
@@ -217,6 +224,8 @@ private:
     std::unique_ptr<CloseMessageServer> closeMessageServer_;
     std::unique_ptr<SessionEndSignals> sessionEndSignals_;
     std::vector<ImageButtonPair*> imageButtons_;
-    bool minimizedAsTray_ = false;
+    bool gateRequested_ = false;     // OpenGateFromWindow has queued the gate
+    bool focusWentToDialog_ = false; // the last deactivation was to one of the program's dialogs
+    bool gateClosedSinceActivation_ = false;
     std::string startError_;
 };

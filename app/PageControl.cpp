@@ -43,8 +43,6 @@ PageControl::PageControl(QWidget* parent)
         if (page != active_) {
             SetActivePage(page);
             emit Changed();
-        } else {
-            update(); // the row came down to the page
         }
     });
     RebuildTabs();
@@ -69,6 +67,13 @@ void PageControl::SetSwitches(PageIndex page, PageSwitches switches) {
 void PageControl::ApplyTabRow(const TabRow& row, bool gatewayMode) {
     for (int i = 0; i < kPageCount; ++i) {
         SetSwitches(static_cast<PageIndex>(i), SwitchesFor(row[static_cast<std::size_t>(i)], gatewayMode));
+    }
+}
+
+void PageControl::HideWhatNeedsLogin() {
+    for (int i = 0; i < kPageCount; ++i) {
+        const auto page = static_cast<PageIndex>(i);
+        SetSwitches(page, {false, !NeedsLogin(page) && PageShown(page)});
     }
 }
 

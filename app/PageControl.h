@@ -27,6 +27,9 @@ public:
     PageSwitches Switches(PageIndex page) const { return switches_[static_cast<std::size_t>(ToInt(page))]; }
     // Applies a row of the tab table; G pages follow gatewayMode.
     void ApplyTabRow(const TabRow& row, bool gatewayMode);
+    // At the end of a login: every tab and every settings page goes; the overview, Diagnostics and
+    // About pages stay as they were, without their tabs.
+    void HideWhatNeedsLogin();
 
     // Selecting a page that is switched off does nothing.
     void SetActivePage(PageIndex page);

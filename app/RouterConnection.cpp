@@ -56,6 +56,7 @@ RouterConnection::RouterConnection(TMainFrm& mainFrm, std::unique_ptr<DatagramSi
                   Effects::Notify(effects_->firmware.announceRefused);
           }) {
     sender_.SetInitialCheckRunning([&mainFrm] { return mainFrm.session.Flags().InitialCheckRunning == 1; });
+    sender_.SetAuthorized([&mainFrm] { return mainFrm.session.Flags().Authorized == 1; });
     ConnectionMonitor::Workers workers;
     workers.makeListener = [this](NetworkAddress hostIP) {
         return std::make_unique<TReceivePacket>(channel_, [hostIP] { return OpenReplySource(hostIP); });

@@ -1,20 +1,17 @@
 #include "app/WaitUnit.h"
 
-#include "ui/DesktopPlacement.h"
 #include "app/MainUnit.h"
+#include "ui/DesktopPlacement.h"
+#include "ui/DialogTitleBar.h"
 #include "ui/TextLoader.h"
 #include "ui/WrappedLabel.h"
-#include "ui/DesktopPlacement.h"
 
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QTimer>
 
-TWaitFrm::TWaitFrm(TMainFrm& mainFrm)
-    : QDialog(&mainFrm,
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
-      mainFrm_(mainFrm) {
+TWaitFrm::TWaitFrm(TMainFrm& mainFrm) : QDialog(&mainFrm, TitleOnlyDialog()), mainFrm_(mainFrm) {
     setObjectName(QStringLiteral("WaitFrm"));
     setWindowTitle(QStringLiteral("Processing.."));
     setModal(true);

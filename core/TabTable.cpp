@@ -6,6 +6,7 @@ using enum TabState;
 
 constexpr TabRow kAllSettings = {S, S, G, G, G, S, S, S, S};
 constexpr TabRow kDiagnosticsAndAbout = {H, H, H, H, H, H, S, H, S};
+constexpr TabRow kBeforeLogin = {P, H, H, H, H, H, P, H, P};
 
 constexpr TabRow OnlyPageKept(PageIndex page) {
     TabRow row{H, H, H, H, H, H, H, H, H};
@@ -15,9 +16,16 @@ constexpr TabRow OnlyPageKept(PageIndex page) {
 
 } // namespace
 
+bool NeedsLogin(PageIndex page) {
+    return page != PageIndex::NetworkOverview && page != PageIndex::Diagnostics && page != PageIndex::About;
+}
+
 TabRow TabsLeftBy(TrayMenuItem item, bool authorized, bool routerReachable) {
     if (item == TrayMenuItem::RouterSettings) {
-        return routerReachable ? kAllSettings : kDiagnosticsAndAbout;
+        if (!routerReachable) {
+            return kDiagnosticsAndAbout;
+        }
+        return authorized ? kAllSettings : kBeforeLogin;
     }
     if (!authorized) {
         switch (item) {

@@ -1,6 +1,7 @@
 #include "firmware/CheckFirmwareUnit.h"
 
 #include "ui/DesktopPlacement.h"
+#include "ui/DialogTitleBar.h"
 #include "ui/FontRule.h"
 #include "ui/OuterSize.h"
 #include "ui/Session.h"
@@ -113,9 +114,7 @@ void PlaceLanguageButtons(const std::array<QRadioButton*, ImageChoices.size()>& 
 } // namespace
 
 TCheckFirmwareFrm::TCheckFirmwareFrm(QWidget* parent, PageServices& services, FirmwareDialogHost host)
-    : QDialog(parent,
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
-      services_(services), host_(std::move(host)) {
+    : QDialog(parent, TitleOnlyDialog()), services_(services), host_(std::move(host)) {
     setObjectName(QStringLiteral("CheckFirmwareFrm"));
     setModal(true);
     SizeWindow(*this, LookWidth, ShortHeight);

@@ -1,6 +1,7 @@
 #include "firmware/UpgradeFirmwareOngoingUnit.h"
 
 #include "ui/DesktopPlacement.h"
+#include "ui/DialogTitleBar.h"
 #include "ui/FontRule.h"
 #include "ui/OuterSize.h"
 #include "ui/Session.h"
@@ -39,8 +40,7 @@ bool ImageHasBytes() {
 
 TUpgradeFirmwareOngoingFrm::TUpgradeFirmwareOngoingFrm(QWidget* parent, PageServices& services,
                                                        FirmwareDialogHost host)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), services_(services),
-      host_(std::move(host)) {
+    : QDialog(parent, TitleOnlyDialog()), services_(services), host_(std::move(host)) {
     setObjectName(QStringLiteral("UpgradeFirmwareOngoingFrm"));
     setModal(true);
     SetOuterSize(*this, {ScaledToScreen(345), ScaledToScreen(179)}, Sizing::Sizeable);

@@ -6,8 +6,9 @@
 
 namespace {
 
-// Codes that change the router; only the administrator host may send them. The firmware
-// announce and upload replace the router's firmware, so they count too.
+// Codes that change the router; only the administrator host may send them, and only once the
+// user has passed the password gate. The firmware announce and upload replace the router's
+// firmware, so they count too.
 bool ChangesRouter(CommandCode code) {
     switch (code) {
     case CmdSetWireless:
@@ -85,6 +86,17 @@ void CommandSender::SetInitialCheckRunning(std::function<bool()> initialCheckRun
     initialCheckRunning_ = std::move(initialCheckRunning);
 }
 
+void CommandSender::SetAuthorized(std::function<bool()> authorized) {
+    authorized_ = std::move(authorized);
+}
+
+CommandSender CommandSender::WithSameChecks(RouterModel& model, DatagramSink& sink) const {
+    CommandSender copy(model, sink);
+    copy.initialCheckRunning_ = initialCheckRunning_;
+    copy.authorized_ = authorized_;
+    return copy;
+}
+
 void CommandSender::SetFirmwareUploadStarter(std::function<bool()> startUpload) {
     startUpload_ = std::move(startUpload);
 }
@@ -107,6 +119,8 @@ SendStatus CommandSender::MeasureFirmwareImage(RouterModel& next) const {
 SendStatus CommandSender::SendRouterCommand(CommandCode code) {
     if (ChangesRouter(code) && !IsAdministratorHost(model_))
         return SendStatus::NotAdministrator;
+    if (ChangesRouter(code) && !(authorized_ && authorized_()))
+        return SendStatus::NotAuthorized;
     if (code == CmdReleaseAdmin && model_.link.HostIP == 0)
         return SendStatus::NotAdministrator;
 

@@ -27,6 +27,7 @@ enum class SendStatus {
     Sent,
     SendFailed,                // the transport could not send; LinkProblem is set
     NotAdministrator,          // a set, commit or reset code while this host is not the administrator
+    NotAuthorized,             // a set, commit or reset code before the password gate was passed
     TextDoesNotFit,            // see CommandError
     ListTooLong,               //
     URLTooLong,                //
@@ -41,6 +42,12 @@ public:
 
     // Whether the start-up check is still running (CmdQueryStatus then asks for the full answer).
     void SetInitialCheckRunning(std::function<bool()> initialCheckRunning);
+    // Whether the user has passed the password gate. Until this is set, and while it answers
+    // false, every code that changes the router is refused.
+    void SetAuthorized(std::function<bool()> authorized);
+    // A sender over another model and transport that refuses what this one refuses (the dry run
+    // of a change); it starts no firmware upload.
+    CommandSender WithSameChecks(RouterModel& model, DatagramSink& sink) const;
     // Starts the firmware upload thread; runs before CmdFirmwareUpload goes out. False when the
     // thread could not be started.
     void SetFirmwareUploadStarter(std::function<bool()> startUpload);
@@ -65,6 +72,7 @@ private:
     DatagramSink& sink_;
     FirmwareHandshake handshake_;
     std::function<bool()> initialCheckRunning_;
+    std::function<bool()> authorized_;
     std::function<bool()> startUpload_;
     std::filesystem::path firmwareImage_{protocol::FirmwareImageFile};
 };

@@ -1,5 +1,7 @@
 #include "monitor/EndState.h"
 
+#include "core/TabTable.h"
+
 namespace {
 
 constexpr int kPollMs = 5000;
@@ -27,8 +29,11 @@ TrayChange TrayChangeFor(bool firstRun) {
 TabChanges TabsWithRouter(bool authorized, bool gatewayMode) {
     TabChanges tabs = AllKept();
     if (!authorized) {
-        for (PageIndex page : {PageIndex::NetworkOverview, PageIndex::Diagnostics, PageIndex::About}) {
-            Set(tabs, page, TabChange::PageWithoutTab);
+        // The window may stay in sight (a desktop without a tray that cannot minimize it): no
+        // settings page is left for it to show before the password gate.
+        for (int i = 0; i < kPageCount; ++i) {
+            const auto page = static_cast<PageIndex>(i);
+            Set(tabs, page, NeedsLogin(page) ? TabChange::Hide : TabChange::PageWithoutTab);
         }
         return tabs;
     }

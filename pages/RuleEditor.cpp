@@ -1,6 +1,7 @@
 #include "pages/RuleEditor.h"
 
 #include "ui/DesktopPlacement.h"
+#include "ui/DialogTitleBar.h"
 #include "ui/FontRule.h"
 #include "ui/ImageButtonPair.h"
 #include "ui/PageServices.h"
@@ -21,8 +22,7 @@ constexpr int FontPixelsAt120 = 14;
 } // namespace
 
 RuleEditor::RuleEditor(QWidget* parent, PageServices& services, HelpWindowId help, QSize sizeAt120)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), services_(services),
-      help_(help) {
+    : QDialog(parent, TitleOnlyDialog()), services_(services), help_(help) {
     setFixedSize(Scaled(sizeAt120.width()), Scaled(sizeAt120.height()));
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPixelSize(Scaled(FontPixelsAt120));

@@ -1,19 +1,22 @@
 #!/bin/sh
-# The install from a build that made nothing but the program, as scripts/demo builds it:
-# cmake --install into a scratch prefix gives the launcher, the program, its catalogue, the desktop
-# entry and the icon. Then, with a stand-in for the program behind it, the launcher is checked: the
-# working directory it starts the program in, and the catalogue it keeps there.
-# Usage: install_test.sh <cmake> <build dir>
+# cmake --install of the build into a scratch prefix gives the launcher, the program, its catalogue,
+# the desktop entry and the icon, also from a build of nothing but the program, as scripts/demo makes
+# it. Then, with a stand-in for the program behind it, the launcher is checked: the working
+# directory it starts the program in, and the catalogue it keeps there.
+# Usage: install_test.sh <cmake> <build dir> [<ninja>]
 set -eu
 cmake=$1
 build=$2
+ninja=${3:-}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# As in a build that never made the icon's own target.
-rm -f "$build/meshwright.png"
-"$cmake" --build "$build" --target meshwright >/dev/null || fail "the program's build failed"
+# What the install takes from the build besides the program: building the program makes it too.
+if [ -n "$ninja" ] && [ -f "$build/build.ninja" ]; then
+    "$ninja" -C "$build" -t commands meshwright | grep -q "meshwright\.png" ||
+        fail "building only the program leaves out the icon that the install takes"
+fi
 "$cmake" --install "$build" --prefix "$scratch/prefix" >/dev/null || fail "cmake --install failed"
 
 launcher="$scratch/prefix/bin/meshwright"

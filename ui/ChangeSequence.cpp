@@ -11,7 +11,7 @@
 
 namespace {
 
-// Accepts every datagram: the dry run only asks whether each command encodes.
+// Accepts every datagram: the dry run only asks whether each command would be sent.
 class DryRunSink final : public DatagramSink {
 public:
     bool SendDatagram(NetworkAddress, std::span<const std::uint8_t>) override { return true; }
@@ -26,18 +26,20 @@ void UpdateModel(const RouterChange& change, std::size_t command, RouterModel& m
         step->update(model);
 }
 
-bool EveryCommandEncodes(const RouterModel& model, const RouterChange& change) {
-    auto scratch = std::make_unique<RouterModel>(model);
+// The first refusal of the change's commands on a scratch copy of the model; Sent when none.
+SendStatus DryRun(PageServices& services, const RouterChange& change) {
+    auto scratch = std::make_unique<RouterModel>(services.Model());
     if (change.update && !change.update(*scratch))
-        return false;
+        return SendStatus::TextDoesNotFit; // a value the page holds does not fit its setting
     DryRunSink sink;
-    CommandSender dryRun(*scratch, sink);
+    // Refused on the scratch copy as the real send would be: before the login, nothing goes.
+    CommandSender dryRun = services.Sender().WithSameChecks(*scratch, sink);
     for (std::size_t i = 0; i < change.commands.size(); ++i) {
         UpdateModel(change, i, *scratch);
-        if (change.commands[i](dryRun) != SendStatus::Sent)
-            return false;
+        if (const SendStatus status = change.commands[i](dryRun); status != SendStatus::Sent)
+            return status;
     }
-    return !change.commit || dryRun.SendRouterCommand(CmdCommit) == SendStatus::Sent;
+    return change.commit ? dryRun.SendRouterCommand(CmdCommit) : SendStatus::Sent;
 }
 
 // Everything but the link state, which records what really happened on the wire.
@@ -71,9 +73,12 @@ ChangeOutcome RunChange(PageServices& services, const RouterChange& change) {
 
     RouterModel& model = services.Model();
     const MessageCatalogue& texts = services.Texts();
-    if (!EveryCommandEncodes(model, change)) {
+    if (const SendStatus refusal = DryRun(services, change); refusal != SendStatus::Sent) {
+        // A change this host or this login may not make is no fault of what the page holds.
+        const bool notAllowed =
+            refusal == SendStatus::NotAdministrator || refusal == SendStatus::NotAuthorized;
         const QString& message =
-            change.refusedMessage.isEmpty() ? texts.ErrRefreshFail : change.refusedMessage;
+            change.refusedMessage.isEmpty() || notAllowed ? texts.ErrRefreshFail : change.refusedMessage;
         services.UserDialogs().MessageBox(message, texts.Error, mb::Ok | mb::IconError);
         return ChangeOutcome::Refused;
     }

@@ -27,7 +27,8 @@ struct RouterChange {
     // Ends with CmdCommit and the wait dialog (the factory reset has neither commit nor wait).
     bool commit = true;
     bool waitDialog = true;
-    // Shown when a command refuses to encode what the page holds; empty: "_ErrRefreshFail".
+    // Shown when a command refuses to encode what the page holds; empty: "_ErrRefreshFail", which
+    // is also shown when this host or this login may not change the router.
     QString refusedMessage;
     // Sections shown again after a failed send has put the model back.
     std::vector<Section> sectionsToShowOnFailure;
@@ -56,7 +57,7 @@ std::function<SendStatus(CommandSender&)> SendCommand(CommandCode code);
 
 enum class ChangeOutcome {
     Cancelled,  // the user said no, or the router was lost while the box was open
-    Refused,    // a command would not encode; nothing was sent
+    Refused,    // a command was refused (it would not encode, or no change is allowed); nothing was sent
     SendFailed, // a send failed: the model is as it was before, "_ErrRefreshFail" was shown
     Sent,       // every command and the commit went out; the wait dialog has closed
 };

@@ -15,6 +15,7 @@ import datagramlog  # noqa: E402
 import pagerunner  # noqa: E402
 import testlan  # noqa: E402
 import wire  # noqa: E402
+import xdesktop  # noqa: E402
 
 PASSWORD = "admin"  # the test router's own
 WRONG_PASSWORD = "The password is incorrect. Please try again."
@@ -31,6 +32,87 @@ def log_in(program):
     assert program.wait_event("box")[2] == WRONG_PASSWORD
     program.do(f"set EditPasswd {PASSWORD}", "click BtnAuthorizationSubmit")
     assert program.wait_event("closed", "AuthorizationFrm")[2] == "1", "logged in"
+
+
+def assert_nothing_opened_without_the_gate(lan, program):
+    """No settings page or tab is shown, and a change pressed all the same reaches nothing."""
+    assert program.get("PageControl1Tabs") == "", "no tab before the login"
+    assert program.get("PageControl1") in ("0", "6", "8"), "only the overview, Diagnostics or About"
+    program.answer("ok")  # to the confirmation
+    program.do("set EditSSID Sneaky", "click BtnWirelessApply")
+    program.wait_event("box")
+    assert program.wait_event("box")[2] == pages.REFRESH_FAIL, "the sender refuses before the login"
+    assert not pages.sets(lan), "nothing of the change kinds before the password"
+
+
+def change_wireless(lan, program):
+    """With the gate passed, a Wireless change reaches the router as 22 then 39."""
+    program.do("page 1")
+    mark = pages.log_length(lan)
+    program.do("set EditSSID Attic")
+    program.apply("BtnWirelessApply")
+    assert [e.code for e in pages.sets(lan, mark)] == [wire.SET_WIRELESS, wire.COMMIT]
+
+
+def pass_the_gate(program):
+    program.wait_event("modal", "AuthorizationFrm")
+    program.do(f"set EditPasswd {PASSWORD}", "click BtnAuthorizationSubmit")
+    assert program.wait_event("closed", "AuthorizationFrm")[2] == "1", "logged in"
+    assert "1" in program.get("PageControl1Tabs").split(","), "the settings tabs after the login"
+
+
+def gate_with_a_tray(lan):
+    lan.start_router()
+    with pagerunner.PageRunner(lan, pages.RUNNER) as program:
+        assert program.wait_checked() == "none"
+        assert_nothing_opened_without_the_gate(lan, program)
+        program.do("tray double")
+        pass_the_gate(program)
+        change_wireless(lan, program)
+
+
+def gate_without_a_tray_or_window_manager(lan):
+    """Nothing can minimize the window: it stays in sight, and a click into it opens the gate."""
+    lan.start_router()
+    with xdesktop.Desktop(lan, window_manager=False) as desktop:
+        with pagerunner.PageRunner(lan, pages.RUNNER, env=desktop.env(tray=False)) as program:
+            assert program.wait_checked() == "none"
+            window = desktop.window_of(program, "MainFrm")
+            assert desktop.viewable(window), "in sight: nothing minimizes it"
+            assert_nothing_opened_without_the_gate(lan, program)
+            assert not program.seen("modal", "AuthorizationFrm"), "the gate waits for the user"
+            desktop.click(window)
+            program.wait_event("modal", "AuthorizationFrm")
+            program.do("click BtnAuthorizationSubmitCancel")
+            assert program.wait_event("closed", "AuthorizationFrm")[2] == "0"
+            assert program.get("PageControl1Tabs") == ""
+            desktop.click(window)
+            pass_the_gate(program)
+            assert desktop.viewable(window)
+            change_wireless(lan, program)
+
+
+def gate_without_a_tray_with_a_window_manager(lan):
+    """The window waits minimized on the task bar; restoring it opens the gate, and after the password
+    it is in sight, not iconic."""
+    lan.start_router()
+    with xdesktop.Desktop(lan, window_manager=True) as desktop:
+        with pagerunner.PageRunner(lan, pages.RUNNER, env=desktop.env(tray=False)) as program:
+            assert program.wait_checked() == "none"
+            window = desktop.window_of(program, "MainFrm")
+            desktop.wait_for(lambda: desktop.wm_state(window) == "Iconic", "the window to be minimized")
+            assert_nothing_opened_without_the_gate(lan, program)
+            desktop.activate(window)
+            program.wait_event("modal", "AuthorizationFrm")
+            program.do("click BtnAuthorizationSubmitCancel")
+            program.wait_event("closed", "AuthorizationFrm")
+            desktop.wait_for(lambda: desktop.wm_state(window) == "Iconic", "the window to be minimized again")
+            assert not pages.sets(lan)
+            desktop.activate(window)
+            pass_the_gate(program)
+            desktop.wait_for(lambda: desktop.wm_state(window) == "Normal" and desktop.viewable(window),
+                             "the window in sight after the login")
+            change_wireless(lan, program)
 
 
 def fill_password_dialog(program, new, hint):
@@ -125,6 +207,9 @@ def web_page(lan):
 
 
 CASES = [
+    ("the gate with a tray", gate_with_a_tray),
+    ("the gate without a tray or window manager", gate_without_a_tray_or_window_manager),
+    ("the gate without a tray, with a window manager", gate_without_a_tray_with_a_window_manager),
     ("log in and change the password", change_password),
     ("a password send that fails", password_send_fails),
     ("the third wrong password", third_miss_ends_the_program),

@@ -1,6 +1,7 @@
 // Runs the whole program (every window, the real router connection) in the network namespace it is
 // started in, and lets a test drive it like a user, one command per line on standard input:
-//   page INDEX          the user opens the main window on that page (PageIndex order)
+//   page INDEX          the user opens the main window on that page (PageIndex order), first
+//                       logging in at the password gate with the router's password if need be
 //   set NAME TEXT       the user replaces the edit's text (a paste: one edit)
 //   tick NAME 0|1       clicks the check box or radio button when its state differs (at once)
 //   choose NAME INDEX   the user picks an item of the drop-down list
@@ -15,7 +16,9 @@
 //   file [PATH]         the answer to the next file dialog: PATH chosen, or cancelled without it
 //   get NAME            prints "value NAME TEXT" (edit text, 0/1 check state, list index, label,
 //                       active page of the page control; a list's rows joined by ";", each child
-//                       row after its parent marked by one ">" per level)
+//                       row after its parent marked by one ">" per level; the pages of the tabs
+//                       shown, for PageControl1Tabs, joined by ","; for a window: its X window id,
+//                       "shown" or "hidden", "minimized" or "normal")
 //   tray settings|double   the tray menu's Router Settings, or a double click on the tray icon;
 //                       runs after the "ok", as click does
 //   quit                ends the program through the tray menu's Exit
@@ -26,20 +29,23 @@
 //   file save|open TITLE PATH  a file dialog and the path answered (empty: cancelled)
 //   lost                the router-lost procedure has run
 //   open TARGET         the program asked the desktop to open TARGET (nothing is opened)
+// MW_RUNNER_TRAY=none gives it a desktop without a notification area.
 // Start it inside a test LAN's "pc" namespace; never in the machine's own.
 // Usage: PageRunner RUNTIME_FOLDER
+#include "admin/AuthorizationUnit.h"
 #include "ui/ClickableLabel.h"
 #include "app/MainUnit.h"
 #include "app/PageControl.h"
+#include "app/PageTabRow.h"
 #include "app/ProgramWindows.h"
 #include "app/WaitUnit.h"
 #include "firmware/CheckFirmwareUnit.h"
 #include "firmware/UpgradeFirmwareOngoingUnit.h"
 #include "app/ConnectionMonitor.h"
 #include "app/RouterConnection.h"
-#include "support/RunnerTray.h"
 #include "platform/Dialogs.h"
 #include "platform/ShellOpen.h"
+#include "support/RunnerTray.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -162,9 +168,31 @@ QString ValueOf(QWidget* widget) {
     }
     if (auto* pages = qobject_cast<PageControl*>(widget))
         return QString::number(ToInt(pages->ActivePage()));
+    if (auto* row = qobject_cast<PageTabRow*>(widget)) {
+        QStringList tabs;
+        for (const PageTab* tab : row->Tabs())
+            tabs << QString::number(ToInt(tab->Page()));
+        return tabs.join(QLatin1Char(','));
+    }
+    if (widget->isWindow()) {
+        return QStringList{QString::number(widget->winId()),
+                           widget->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"),
+                           widget->isMinimized() ? QStringLiteral("minimized") : QStringLiteral("normal")}
+            .join(QLatin1Char(' '));
+    }
     if (auto* button = qobject_cast<QAbstractButton*>(widget))
         return button->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled");
     return {};
+}
+
+// What a user who knows the router's password does at the gate: types it and presses Submit.
+bool LogIn(TMainFrm& frm) {
+    auto* gate = qobject_cast<TAuthorizationFrm*>(Find(QStringLiteral("AuthorizationFrm")));
+    if (gate == nullptr)
+        return false;
+    gate->EditPasswd->setText(QString::fromLatin1(frm.session.Model().settings.Password.view()));
+    gate->BtnAuthorizationSubmitClick();
+    return frm.session.Flags().Authorized == 1;
 }
 
 // One command; an empty result is "ok".
@@ -186,6 +214,8 @@ QString Run(const QString& line, RunnerDialogs& dialogs, TMainFrm& frm) {
         const int page = name.toInt();
         if (page < 0 || page >= kPageCount)
             return QStringLiteral("error no page");
+        if (frm.session.Flags().Authorized != 1 && !LogIn(frm))
+            return QStringLiteral("error not logged in");
         frm.ShowAndBringToFront();
         frm.PageControl1->SetActivePage(static_cast<PageIndex>(page));
         return {};
@@ -313,7 +343,8 @@ int main(int argc, char** argv) {
     });
 
     TMainFrm::Platform platform;
-    platform.tray = std::make_unique<RunnerTray>();
+    platform.tray =
+        std::make_unique<RunnerTray>(qEnvironmentVariable("MW_RUNNER_TRAY") != QLatin1String("none"));
     platform.runtimeFolder = argv[1];
     platform.catchSessionEndSignals = false;
     ProgramWindows windows(std::move(platform));

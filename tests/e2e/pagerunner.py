@@ -52,8 +52,8 @@ class PageRunner:
     def __enter__(self):
         self.folder = tempfile.mkdtemp(prefix="mw-pages-")
         shutil.copy(CATALOGUE, self.folder)
-        env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=self.folder, LANG="en_US.UTF-8",
-                   **self.extra_env)
+        env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=self.folder, LANG="en_US.UTF-8")
+        env.update(self.extra_env)  # may put the program on a real X server
         self.errors = self.lan.path("program.err")
         with open(self.errors, "a", encoding="utf-8") as stderr:
             self.process = subprocess.Popen(

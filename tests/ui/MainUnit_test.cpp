@@ -4,10 +4,12 @@
 #include "app/MainUnit.h"
 #include "app/PageControl.h"
 #include "app/PageTabRow.h"
+#include "core/TabTable.h"
 #include "platform/WorkerThread.h"
 #include "ui/support/ScriptedDialogs.h"
 #include "ui/support/ShellTestEnvironment.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QLocalSocket>
@@ -21,6 +23,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -296,20 +299,103 @@ TEST_F(ShellTest, ClosingDuringAModalDialogOnDiagnosticsKeepsTheWindow) {
     EXPECT_EQ(mainFrm->session.Flags().Authorized, 1);
 }
 
-TEST_F(ShellTest, WithoutANotificationAreaHidingMinimizesAndRestoringAsksForThePassword) {
+TEST_F(ShellTest, WithoutANotificationAreaClosingMinimizesAndTakesTheSettingsAway) {
     tray->available = false;
     StartToFullWindow();
     EXPECT_TRUE(mainFrm->isMinimized()); // the full window is findable on the task bar
     mainFrm->session.Flags().Authorized = 1;
     mainFrm->MenuItemAboutClick();
     EXPECT_FALSE(mainFrm->isMinimized());
+    ASSERT_EQ(mainFrm->PageControl1->TabsShown().size(), 9u);
+
     EXPECT_FALSE(mainFrm->close());
     EXPECT_TRUE(mainFrm->isMinimized());
     EXPECT_EQ(mainFrm->session.Flags().Authorized, 0);
+    // Where nothing can minimize it the window stays in sight: with nothing that needs the login.
+    EXPECT_TRUE(mainFrm->PageControl1->TabsShown().empty());
+    for (int i = 0; i < kPageCount; ++i) {
+        const auto page = static_cast<PageIndex>(i);
+        EXPECT_EQ(mainFrm->PageControl1->PageShown(page), !NeedsLogin(page)) << i;
+    }
+}
 
-    mainFrm->showNormal(); // the user restores it from the task bar
-    EXPECT_TRUE(QTest::qWaitFor([&] { return gateShows == 1; }, 1000));
+// Without a notification area the window stands for the tray icon: restoring it, activating it or
+// clicking into it while nobody is logged in opens the password gate, and the click goes no further.
+TEST_F(ShellTest, WithoutANotificationAreaTheWindowItselfLeadsToTheGate) {
+    tray->available = false;
+    StartToFullWindow();
+    const auto gateOpensAfter = [&](const std::function<void()>& action) {
+        const int before = gateShows;
+        action();
+        return QTest::qWaitFor([&] { return gateShows > before; }, 5000) && gateShows == before + 1;
+    };
+    // The fake gate is cancelled at once: the window goes back to the task bar each time.
+    EXPECT_TRUE(gateOpensAfter([&] { mainFrm->showNormal(); })); // restored from the task bar
     EXPECT_TRUE(mainFrm->isMinimized());
+
+    // In sight, where nothing could minimize it (held busy here so the restore itself opens nothing).
+    mainFrm->session.Flags().ModalBusyFlag = 1;
+    mainFrm->showNormal();
+    QApplication::processEvents();
+    mainFrm->session.Flags().ModalBusyFlag = 0;
+    auto* probe = new QPushButton(mainFrm->TabSheet(PageIndex::NetworkOverview));
+    probe->show();
+    QSignalSpy pressed(probe, &QPushButton::pressed);
+    EXPECT_TRUE(gateOpensAfter([&] { Click(probe); }));
+    EXPECT_EQ(pressed.count(), 0);
+
+    // Activation: focus coming back from one of the program's dialogs is no new way in; focus
+    // coming from anywhere else is.
+    const auto activate = [](QWidget& window) {
+        window.windowHandle()->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    };
+    QDialog box(mainFrm.get());
+    QWidget otherProgram;
+    mainFrm->session.Flags().ModalBusyFlag = 1;
+    mainFrm->showNormal();
+    activate(*mainFrm);
+    box.show();
+    activate(box);
+    mainFrm->session.Flags().ModalBusyFlag = 0;
+    const int before = gateShows;
+    activate(*mainFrm);
+    QApplication::processEvents();
+    EXPECT_EQ(gateShows, before);
+    box.hide();
+    otherProgram.show();
+    activate(otherProgram);
+    EXPECT_TRUE(gateOpensAfter([&] { activate(*mainFrm); }));
+
+    // Once logged in, or where the router cannot be reached, a click is only a click.
+    for (const auto& [authorized, reachable] : {std::pair{1, 1}, std::pair{0, 0}}) {
+        mainFrm->session.Flags().Authorized = static_cast<char>(authorized);
+        mainFrm->session.Model().link.RouterReachable = reachable;
+        mainFrm->showNormal();
+        const int shows = gateShows;
+        Click(probe);
+        QApplication::processEvents();
+        EXPECT_EQ(gateShows, shows);
+        EXPECT_EQ(pressed.count(), 1);
+        pressed.clear();
+    }
+}
+
+TEST_F(ShellTest, WithANotificationAreaTheWindowIsNoWayToTheGate) {
+    StartToFullWindow();
+    mainFrm->MenuItemNetworkOverviewClick(); // shown without a login
+    auto* probe = new QPushButton(mainFrm->TabSheet(PageIndex::NetworkOverview));
+    probe->show();
+    QSignalSpy pressed(probe, &QPushButton::pressed);
+    Click(probe);
+    QWidget otherProgram;
+    otherProgram.show();
+    otherProgram.windowHandle()->requestActivate();
+    mainFrm->windowHandle()->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mainFrm.get()));
+    QApplication::processEvents();
+    EXPECT_EQ(pressed.count(), 1);
+    EXPECT_EQ(gateShows, 0);
 }
 
 TEST_F(ShellTest, TrayMenuItemsLeaveTheTabsOfTheTable) {

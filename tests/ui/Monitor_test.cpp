@@ -4,6 +4,7 @@
 #include "app/MainUnit.h"
 #include "app/PageControl.h"
 #include "app/ConnectionMonitor.h"
+#include "core/TabTable.h"
 #include "monitor/DiagnosticsPage.h"
 #include "monitor/FailurePanels.h"
 #include "app/MainPages.h"
@@ -290,6 +291,30 @@ TEST_F(MonitorTest, RouterLostClosesADialogLeftOpenOverTheWindow) {
     auto* tree = mainFrm->findChild<QTreeWidget*>(QStringLiteral("TreeViewNetwork"));
     ASSERT_NE(tree, nullptr);
     EXPECT_EQ(tree->topLevelItem(0)->childCount(), 0);
+}
+
+// Without a tray the window stays findable, minimized (or in sight where nothing can minimize it):
+// it shows no settings before the login, and a lost router minimizes it rather than hiding it.
+TEST_F(MonitorTest, WithoutATrayTheWindowShowsNoSettingsBeforeTheLogin) {
+    tray->available = false;
+    StartUpCheck();
+    EXPECT_TRUE(mainFrm->isMinimized());
+    EXPECT_TRUE(mainFrm->PageControl1->TabsShown().empty());
+    for (int i = 0; i < kPageCount; ++i) {
+        const auto page = static_cast<PageIndex>(i);
+        EXPECT_EQ(mainFrm->PageControl1->PageShown(page), !NeedsLogin(page)) << i;
+    }
+
+    mainFrm->session.Flags().Authorized = 1;
+    mainFrm->PageControl1->ApplyTabRow(TabsLeftBy(TrayMenuItem::RouterSettings, true, true), true);
+    mainFrm->PageControl1->SetActivePage(PageIndex::Gaming);
+    mainFrm->ShowAndBringToFront();
+    mainFrm->MissedReplyCount = 6;
+    emit mainFrm->PeriodicNetworkCheckingTimer->timeout({});
+    EXPECT_TRUE(mainFrm->isVisible());
+    EXPECT_TRUE(mainFrm->isMinimized());
+    EXPECT_EQ(mainFrm->session.Flags().Authorized, 0);
+    EXPECT_FALSE(mainFrm->PageControl1->PageShown(PageIndex::Gaming));
 }
 
 TEST_F(MonitorTest, DiagnosticsClearHidesResultsAndListsBecomeReadOnlyOnClick) {

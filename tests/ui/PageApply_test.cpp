@@ -131,6 +131,28 @@ TEST_F(PageApply, NotTheAdministratorNothingIsSent) {
     EXPECT_TRUE(services.sink.sent.empty());
 }
 
+// Before the password gate the change is refused whole in the dry run, with the router message
+// rather than the change's own refusal text, and the model keeps the router's values.
+TEST_F(PageApply, BeforeTheLoginNothingIsSentAndTheModelStays) {
+    services.authorized = false;
+    wireless().EditSSID->setText("Attic");
+    EXPECT_EQ(Press("BtnWirelessApply"), (QStringList{"_MSGWirelessApplyConfirm", "_ErrRefreshFail"}));
+    EXPECT_TRUE(services.sink.sent.empty());
+    EXPECT_EQ(std::string(model.settings.SSID.view()), "HomeNet");
+    EXPECT_EQ(services.waits, 0);
+
+    RouterChange change;
+    change.refusedMessage = QStringLiteral("_ErrConfigLoadFail");
+    change.commands = {[](CommandSender& sender) { return sender.SendRouterCommand(CmdSetPassword); }};
+    EXPECT_EQ(RunChange(services, change), ChangeOutcome::Refused);
+    EXPECT_EQ(dialogs.boxes.back().text, "_ErrRefreshFail");
+    EXPECT_TRUE(services.sink.sent.empty());
+
+    services.authorized = true;
+    EXPECT_EQ(RunChange(services, change), ChangeOutcome::Sent);
+    EXPECT_EQ(services.Codes(), (std::vector<int>{CmdSetPassword, CmdCommit}));
+}
+
 // ---- Wireless Settings ----
 
 struct WirelessCase {

@@ -163,12 +163,17 @@ TEST_F(PasswordGate, ALoginShowsTheWindowOnTheOverviewWithTheTabsOfTheMode) {
         std::size_t tabs;
     };
     for (const Case c : {Case{GatewayMode, 9}, Case{AccessPointMode, 6}}) {
-        mainFrm->hide();
+        // Hidden in the tray, or minimized where the desktop has none: in front after the login.
+        if (c.mode == GatewayMode)
+            mainFrm->hide();
+        else
+            mainFrm->showMinimized();
         mainFrm->session.Flags().Authorized = 0;
         mainFrm->session.Model().settings.OperationMode = c.mode;
         gate->show();
         Submit("Secret12");
         EXPECT_TRUE(mainFrm->isVisible());
+        EXPECT_FALSE(mainFrm->isMinimized());
         EXPECT_EQ(mainFrm->session.Flags().Authorized, 1);
         EXPECT_EQ(mainFrm->session.Flags().ModalBusyFlag, 0);
         EXPECT_FALSE(gate->isVisible());

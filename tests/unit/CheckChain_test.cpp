@@ -662,9 +662,10 @@ TEST(EndStateTabs, ByRouterAndLogin) {
     // advanced settings, about.
     EXPECT_THAT(TabsWithRouter(true, true), ElementsAreArray({T::Show, T::Show, T::Show, T::Show, T::Show,
                                                               T::Show, T::Show, T::Show, T::Show}));
+    // Without a login no settings page is left, whatever was shown before.
     EXPECT_THAT(TabsWithRouter(false, true),
-                ElementsAreArray({T::PageWithoutTab, T::Keep, T::Keep, T::Keep, T::Keep, T::Keep,
-                                  T::PageWithoutTab, T::Keep, T::PageWithoutTab}));
+                ElementsAreArray({T::PageWithoutTab, T::Hide, T::Hide, T::Hide, T::Hide, T::Hide,
+                                  T::PageWithoutTab, T::Hide, T::PageWithoutTab}));
     EXPECT_THAT(TabsWithoutRouter(true), ElementsAreArray({T::Hide, T::Hide, T::Hide, T::Hide, T::Hide,
                                                            T::Hide, T::Show, T::Hide, T::Show}));
     EXPECT_THAT(TabsWithoutRouter(false),

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -277,7 +278,7 @@ TEST(CommandEncoder, GoldenBytesOfEveryCommand) {
         if (c.prepare)
             c.prepare(*model);
         RecordingSink sink;
-        CommandSender sender(*model, sink);
+        AuthorizedSender sender(*model, sink);
         EXPECT_EQ(c.send(sender), SendStatus::Sent);
         ASSERT_EQ(sink.sent.size(), 1u);
         EXPECT_EQ(sink.sent[0], c.expected);
@@ -288,7 +289,7 @@ TEST(CommandEncoder, GoldenBytesOfEveryCommand) {
 TEST(CommandEncoder, StatusKindIsZeroDuringTheStartUpCheck) {
     auto model = AdminModel();
     RecordingSink sink;
-    CommandSender sender(*model, sink);
+    AuthorizedSender sender(*model, sink);
     bool initial = true;
     sender.SetInitialCheckRunning([&] { return initial; });
     sender.SendRouterCommand(CmdQueryStatus);
@@ -302,7 +303,7 @@ TEST(CommandEncoder, StatusKindIsZeroDuringTheStartUpCheck) {
 TEST(ModelUpdates, PageValuesAreInTheModelAfterTheSend) {
     auto model = AdminModel();
     RecordingSink sink;
-    CommandSender sender(*model, sink);
+    AuthorizedSender sender(*model, sink);
     auto values = Wireless();
     values.security = WirelessSecurity::WEP;
     values.wepMethod = WEPAscii13;
@@ -424,7 +425,7 @@ TEST(CommandEncoder, WithNoRuleInUseTheListTextsAreEmptied) {
     s.PortForwarding = "Web:1:80-80:192.168.2.5:80-80:TCP";
     s.ScheduleList = "1|192.168.2.5|8:00AM-5:00PM|0";
     RecordingSink sink;
-    CommandSender sender(*model, sink);
+    AuthorizedSender sender(*model, sink);
     ASSERT_EQ(Send(sender, MACAccessSettings{true, false}, CmdSetMACAccess), SendStatus::Sent);
     ASSERT_EQ(Send(sender, DMZSettings{false, ""}, CmdSetPortForwarding), SendStatus::Sent);
     ASSERT_EQ(Send(sender, ParentalSettings{true}, CmdSetParentalControl), SendStatus::Sent);
@@ -445,7 +446,7 @@ TEST(CommandSender, QueriesArmTheirReplyAndTouchTheLinkState) {
     link.InternetUp = 1;
     link.RouterReachable = 1;
     RecordingSink sink;
-    CommandSender sender(*model, sink);
+    AuthorizedSender sender(*model, sink);
 
     sender.SendRouterCommand(CmdQueryWireless);
     EXPECT_EQ(*link.guardOf(ReplyWireless), GuardArmed);
@@ -469,7 +470,7 @@ TEST(CommandSender, AFailedSendIsReportedAndSetsLinkProblem) {
     auto model = AdminModel();
     RecordingSink sink;
     sink.succeed = false;
-    CommandSender sender(*model, sink);
+    AuthorizedSender sender(*model, sink);
     EXPECT_EQ(Send(sender, DMZSettings{true, "5"}, CmdSetPortForwarding), SendStatus::SendFailed);
     EXPECT_EQ(model->link.LinkProblem, 1);
     EXPECT_EQ(model->settings.DMZAddr, "5"); // the model holds what was to be sent
@@ -493,7 +494,7 @@ TEST(CommandSender, OnlyTheAdministratorMayChangeTheRouter) {
         model->settings.AdminIP = ToNetworkAddress(h.admin);
         model->settings.DMZAddr = "1";
         RecordingSink sink;
-        CommandSender sender(*model, sink);
+        AuthorizedSender sender(*model, sink);
         bool uploadStarted = false;
         sender.SetFirmwareUploadStarter([&] { return uploadStarted = true; });
         for (CommandCode code :
@@ -511,8 +512,107 @@ TEST(CommandSender, OnlyTheAdministratorMayChangeTheRouter) {
     auto model = AdminModel();
     model->link.HostIP = 0;
     RecordingSink sink;
-    CommandSender sender(*model, sink);
+    AuthorizedSender sender(*model, sink);
     EXPECT_EQ(sender.SendRouterCommand(CmdReleaseAdmin), SendStatus::NotAdministrator);
+    EXPECT_TRUE(sink.sent.empty());
+}
+
+// Every code that changes the router waits for the password gate, whichever way it is sent; what
+// only looks (the queries) or gives the administrator role back needs no login.
+TEST(CommandSender, ChangesAreSentOnlyAfterTheLoginAndOnlyByTheAdministrator) {
+    struct Change {
+        CommandCode code;
+        std::function<SendStatus(CommandSender&)> send;
+    };
+    const auto code = [](CommandCode c) { return [c](CommandSender& s) { return s.SendRouterCommand(c); }; };
+    const std::vector<Change> changes = {
+        {CmdSetWireless, code(CmdSetWireless)},
+        {CmdSetRemoteAccess, code(CmdSetRemoteAccess)},
+        {CmdSetMACAccess, code(CmdSetMACAccess)},
+        {CmdSetPortForwarding, code(CmdSetPortForwarding)},
+        {CmdSetParentalControl, code(CmdSetParentalControl)},
+        {CmdSetParentalURLs, code(CmdSetParentalURLs)},
+        {CmdSetPassword, code(CmdSetPassword)},
+        {CmdSetBasicSettings, code(CmdSetBasicSettings)},
+        {CmdSetReservedAddresses, code(CmdSetReservedAddresses)},
+        {CmdCommit, code(CmdCommit)},
+        {CmdFactoryReset, code(CmdFactoryReset)},
+        {CmdFirmwareAnnounce, code(CmdFirmwareAnnounce)},
+        {CmdFirmwareUpload, code(CmdFirmwareUpload)},
+    };
+    const auto image =
+        std::filesystem::temp_directory_path() / ("mw-login-image-" + std::to_string(getpid()));
+    std::ofstream(image, std::ios::binary) << std::string(100, 'x');
+    struct Login {
+        bool administrator;
+        std::optional<bool> authorized; // nullopt: nobody told the sender
+        SendStatus expected;
+    };
+    for (const Login& login :
+         {Login{true, std::nullopt, SendStatus::NotAuthorized}, Login{true, false, SendStatus::NotAuthorized},
+          Login{true, true, SendStatus::Sent}, Login{false, false, SendStatus::NotAdministrator},
+          Login{false, true, SendStatus::NotAdministrator}}) {
+        for (const Change& change : changes) {
+            SCOPED_TRACE(::testing::Message()
+                         << "code " << int(change.code) << ", administrator " << login.administrator
+                         << ", authorized " << (login.authorized ? int(*login.authorized) : -1));
+            auto model = AdminModel();
+            if (!login.administrator)
+                model->settings.AdminIP = ToNetworkAddress({192, 0, 2, 99});
+            RecordingSink sink;
+            CommandSender sender(*model, sink);
+            if (login.authorized)
+                sender.SetAuthorized([authorized = *login.authorized] { return authorized; });
+            sender.SetFirmwareImagePath(image);
+            bool uploadStarted = false;
+            sender.SetFirmwareUploadStarter([&] { return uploadStarted = true; });
+            model->settings.SSID = "before";
+            model->settings.DMZAddr = "1";
+
+            EXPECT_EQ(change.send(sender), login.expected);
+            const bool sent = login.expected == SendStatus::Sent;
+            ASSERT_EQ(sink.sent.size(), sent ? 1u : 0u);
+            if (sent)
+                EXPECT_EQ(static_cast<std::uint8_t>(sink.sent[0][protocol::CodeOffset]), change.code);
+            else
+                EXPECT_EQ(std::string(model->settings.SSID.view()) +
+                              std::string(model->settings.DMZAddr.view()),
+                          "before1");
+            EXPECT_EQ(uploadStarted, sent && change.code == CmdFirmwareUpload);
+            EXPECT_EQ(sender.Handshake().announcePending, sent && change.code == CmdFirmwareAnnounce);
+        }
+    }
+    std::filesystem::remove(image);
+
+    auto model = AdminModel();
+    RecordingSink sink;
+    CommandSender sender(*model, sink); // not logged in
+    for (CommandCode looking :
+         {CmdQueryStatus, CmdQueryWireless, CmdQueryRemoteAccess, CmdQueryMACAccess, CmdQueryPortForwarding,
+          CmdQueryParentalControl, CmdQueryParentalURLs, CmdQueryInternet, CmdQueryClients, CmdReleaseAdmin})
+        EXPECT_EQ(sender.SendRouterCommand(looking), SendStatus::Sent) << int(looking);
+    EXPECT_EQ(sink.sent.size(), 10u);
+}
+
+// The dry run of a change refuses what the real sender would, and starts no upload.
+TEST(CommandSender, ASenderWithTheSameChecksRefusesAlike) {
+    auto model = AdminModel();
+    RecordingSink sink;
+    CommandSender sender(*model, sink);
+    bool authorized = false;
+    sender.SetAuthorized([&] { return authorized; });
+    bool uploadStarted = false;
+    sender.SetFirmwareUploadStarter([&] { return uploadStarted = true; });
+
+    auto scratch = std::make_unique<RouterModel>(*model);
+    RecordingSink scratchSink;
+    CommandSender dryRun = sender.WithSameChecks(*scratch, scratchSink);
+    EXPECT_EQ(dryRun.SendRouterCommand(CmdCommit), SendStatus::NotAuthorized);
+    authorized = true;
+    EXPECT_EQ(dryRun.SendRouterCommand(CmdCommit), SendStatus::Sent);
+    EXPECT_EQ(dryRun.SendRouterCommand(CmdFirmwareUpload), SendStatus::FirmwareUploadUnavailable);
+    EXPECT_FALSE(uploadStarted);
+    EXPECT_EQ(scratchSink.sent.size(), 1u);
     EXPECT_TRUE(sink.sent.empty());
 }
 
@@ -552,7 +652,7 @@ TEST(CommandSender, WhatDoesNotFitIsRefusedWithTheModelUntouched) {
         model->settings.DMZ = CharOff;
         model->settings.SSID = "before";
         RecordingSink sink;
-        CommandSender sender(*model, sink);
+        AuthorizedSender sender(*model, sink);
         EXPECT_EQ(c.send(sender), c.expected);
         EXPECT_TRUE(sink.sent.empty());
         EXPECT_EQ(model->settings.DMZ, CharOff);
@@ -572,7 +672,7 @@ protected:
 
     std::unique_ptr<RouterModel> model = AdminModel();
     RecordingSink sink;
-    CommandSender sender{*model, sink};
+    AuthorizedSender sender{*model, sink};
     std::filesystem::path image;
 };
 

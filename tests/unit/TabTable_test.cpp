@@ -38,7 +38,7 @@ TEST(TabTable, EveryTrayMenuRowLeavesItsTabs) {
         {About, false, false, "HHHHHHHHP"},
         {About, true, true, "SSGGGSSSS"},
         {About, true, false, "HHHHHHSHS"},
-        {RouterSettings, false, true, "SSGGGSSSS"},
+        {RouterSettings, false, true, "PHHHHHPHP"}, // the gate shows the rest once passed
         {RouterSettings, true, true, "SSGGGSSSS"},
         {RouterSettings, false, false, "HHHHHHSHS"},
         {RouterSettings, true, false, "HHHHHHSHS"},
@@ -48,6 +48,13 @@ TEST(TabTable, EveryTrayMenuRowLeavesItsTabs) {
             << "item " << static_cast<int>(c.item) << " authorized " << c.authorized << " reachable "
             << c.reachable;
     }
+}
+
+TEST(TabTable, OnlyTheOverviewDiagnosticsAndAboutNeedNoLogin) {
+    std::string needs;
+    for (int i = 0; i < kPageCount; ++i)
+        needs += NeedsLogin(static_cast<PageIndex>(i)) ? 'L' : '-';
+    EXPECT_EQ(needs, "-LLLLL-L-");
 }
 
 TEST(TabTable, GatewayPagesFollowTheOperationMode) {

@@ -35,6 +35,7 @@ public:
         // Before any page subscribes: a section is recorded before the pages show it.
         QObject::connect(&session, &Session::SectionChanged,
                          [this](Section section) { sectionsShown.push_back(section); });
+        sender_.SetAuthorized([this] { return authorized; });
     }
 
     RouterModel& Model() override { return model_; }
@@ -64,6 +65,7 @@ public:
     // The pages subscribe here; its own model stays unused, the pages read model_.
     Session session;
     std::vector<Section> sectionsShown;
+    bool authorized = true; // the user has passed the password gate
     std::vector<HelpWindowId> helpShown;
     std::function<void()> onWait;
 

@@ -66,4 +66,12 @@ public:
     std::vector<std::string> sent;
 };
 
+// The sender of a user who has passed the password gate.
+class AuthorizedSender : public CommandSender {
+public:
+    AuthorizedSender(RouterModel& model, DatagramSink& sink) : CommandSender(model, sink) {
+        SetAuthorized([] { return true; });
+    }
+};
+
 } // namespace linktest

@@ -1,0 +1,5 @@
+#include "ui/DialogTitleBar.h"
+
+Qt::WindowFlags TitleOnlyDialog() {
+    return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
+}
