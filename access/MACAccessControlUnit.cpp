@@ -2,15 +2,15 @@
 
 #include "access/AccessRows.h"
 #include "access/MACAccessPage.h"
-#include "ui/ImageButtonPair.h"
-#include "ui/PageServices.h"
-#include "ui/TextLoader.h"
 #include "link/ListCodecs.h"
 #include "link/RuleRows.h"
 #include "pages/DisplayText.h"
 #include "pages/EditValues.h"
 #include "pages/PageControls.h"
 #include "text/MessageCatalogue.h"
+#include "ui/ImageButtonPair.h"
+#include "ui/PageServices.h"
+#include "ui/TextLoader.h"
 
 #include <QComboBox>
 #include <QFont>

@@ -1,15 +1,16 @@
 #include "access/MACAccessPage.h"
 
-#include "ui/Session.h"
 #include "access/AccessRows.h"
-#include "ui/ChangeSequence.h"
-#include "ui/PageServices.h"
 #include "link/ListCodecs.h"
+#include "link/RuleRows.h"
 #include "pages/DisplayText.h"
 #include "pages/PageControls.h"
 #include "pages/RuleListController.h"
 #include "pages/RuleListView.h"
 #include "text/MessageCatalogue.h"
+#include "ui/ChangeSequence.h"
+#include "ui/PageServices.h"
+#include "ui/Session.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,6 +22,7 @@ namespace {
 
 constexpr int TypeGrant = 0;
 constexpr int TypeDeny = 1;
+constexpr int TypeUnset = -1;
 
 QString OperatingTypeWord(std::uint8_t mode) {
     switch (mode) {
@@ -114,12 +116,26 @@ void TMACAccessPage::BtnMACAccessRuleApplyClick() {
 }
 
 std::optional<RouterChange> TMACAccessPage::ApplyChange() {
-    // The first rule type grants; any other (or none chosen) denies.
-    const MACAccessSettings values{CBEnableMACControl->isChecked(), CBMACRuleType1->currentIndex() == 0};
+    const int type = CBMACRuleType1->currentIndex();
+    const MACAccessSettings values{CBEnableMACControl->isChecked(), type == TypeGrant};
     RouterChange change;
     change.confirmation = texts_.MSGMACAccessRuleApplyConfirm;
-    change.update = UpdateWith(values);
-    change.commands = {SendCommand(CmdSetMACAccess)};
+    if (type != TypeUnset) {
+        change.update = UpdateWith(values);
+        change.commands = {SendCommand(CmdSetMACAccess)};
+        return change;
+    }
+    // No operating type (the section was cleared): the router is told "deny" with the box's
+    // switch, but the mode the model holds stays as it was, unless no rule is in use.
+    change.commands = {[values](CommandSender& sender) {
+        RouterModel& model = sender.Model();
+        const std::uint8_t kept = model.settings.MACAccessControl;
+        UpdateModel(model, values);
+        const SendStatus status = sender.SendRouterCommand(CmdSetMACAccess);
+        if (CountInUse(model.macAccess) != 0)
+            model.settings.MACAccessControl = kept;
+        return status;
+    }};
     return change;
 }
 

@@ -1,9 +1,6 @@
 #include "access/ParentalControlUnit.h"
 
 #include "access/AccessRows.h"
-#include "ui/ImageButtonPair.h"
-#include "ui/PageServices.h"
-#include "ui/TextLoader.h"
 #include "link/CommandEncoder.h"
 #include "link/ListCodecs.h"
 #include "link/Reservations.h"
@@ -12,6 +9,9 @@
 #include "pages/EditValues.h"
 #include "pages/PageControls.h"
 #include "text/MessageCatalogue.h"
+#include "ui/ImageButtonPair.h"
+#include "ui/PageServices.h"
+#include "ui/TextLoader.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,9 +1,6 @@
 #include "access/ParentalPage.h"
 
-#include "ui/Session.h"
 #include "access/AccessRows.h"
-#include "ui/ChangeSequence.h"
-#include "ui/PageServices.h"
 #include "link/ListCodecs.h"
 #include "link/Reservations.h"
 #include "pages/DisplayText.h"
@@ -11,6 +8,9 @@
 #include "pages/RuleListController.h"
 #include "pages/RuleListView.h"
 #include "text/MessageCatalogue.h"
+#include "ui/ChangeSequence.h"
+#include "ui/PageServices.h"
+#include "ui/Session.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -105,7 +105,8 @@ std::optional<RouterChange> TParentalPage::ApplyChange() {
     RouterChange change;
     change.confirmation = texts_.MSGParentalControlSettingsApplyConfirm;
     change.update = UpdateWith(ParentalSettings{CBParentalControl->isChecked()});
-    change.commands = {SendCommand(CmdSetParentalControl), SendCommand(CmdSetParentalURLs), SendReservedAddresses};
+    change.commands = {SendCommand(CmdSetParentalControl), SendCommand(CmdSetParentalURLs),
+                       SendReservedAddresses};
     return change;
 }
 

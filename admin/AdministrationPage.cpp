@@ -2,14 +2,14 @@
 
 #include "admin/FactoryReset.h"
 #include "admin/PasswdUnit.h"
-#include "ui/ChangeSequence.h"
-#include "ui/PageServices.h"
-#include "ui/Session.h"
 #include "link/SettingsModel.h"
 #include "pages/DisplayText.h"
 #include "pages/PageControls.h"
 #include "platform/Dialogs.h"
 #include "text/MessageCatalogue.h"
+#include "ui/ChangeSequence.h"
+#include "ui/PageServices.h"
+#include "ui/Session.h"
 
 #include <QFrame>
 #include <QGroupBox>

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "admin/PasswdUnit.h"
+
 #include <QObject>
+#include <QPointer>
 
 class PageServices;
 class TPasswdFrm;
@@ -28,7 +31,7 @@ public:
     void ShowFirmwareVersion(const QString& version);
 
     // Made at start-up with the other dialogs; nothing opens while it is unset.
-    TPasswdFrm* PasswdFrm = nullptr;
+    QPointer<TPasswdFrm> PasswdFrm;
 
     QFrame* Panel12;
     QLabel* LblChangePasswd;

@@ -1,9 +1,9 @@
 #include "admin/AdvancedSettingsPage.h"
 
-#include "ui/PageServices.h"
 #include "link/SettingsModel.h"
 #include "pages/PageControls.h"
 #include "platform/ShellOpen.h"
+#include "ui/PageServices.h"
 
 #include <QLabel>
 #include <QPushButton>

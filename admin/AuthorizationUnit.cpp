@@ -1,16 +1,15 @@
 #include "admin/AuthorizationUnit.h"
 
 #include "admin/PasswordRules.h"
-#include "ui/DesktopPlacement.h"
-#include "ui/DialogTitleBar.h"
-#include "app/MainUnit.h"
-#include "app/PageControl.h"
-#include "core/TabTable.h"
-#include "ui/TextLoader.h"
-#include "ui/WrappedLabel.h"
 #include "pages/EditValues.h"
 #include "pages/PageControls.h"
 #include "platform/Dialogs.h"
+#include "ui/DesktopPlacement.h"
+#include "ui/DialogTitleBar.h"
+#include "ui/FontRule.h"
+#include "ui/Session.h"
+#include "ui/TextLoader.h"
+#include "ui/WrappedLabel.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -24,15 +23,13 @@ constexpr int kMissesBeforeExit = 2;
 
 } // namespace
 
-TAuthorizationFrm::TAuthorizationFrm(TMainFrm& mainFrm, std::function<void()> exitProgram)
-    : QDialog(&mainFrm, TitleOnlyDialog()), mainFrm_(mainFrm), exitProgram_(std::move(exitProgram)) {
-    if (!exitProgram_)
-        exitProgram_ = [this] { mainFrm_.MenuItemExitClick(); };
+TAuthorizationFrm::TAuthorizationFrm(QWidget* parent, Session& session)
+    : QDialog(parent, TitleOnlyDialog()), session_(session) {
     setObjectName(QStringLiteral("AuthorizationFrm"));
     setWindowTitle(QStringLiteral("Authorization"));
     setModal(true);
     // Taller than the first layout: the two notes take two lines in several languages.
-    setFixedSize(TMainFrm::Scaled(361), TMainFrm::Scaled(185));
+    setFixedSize(ScaledToScreen(361), ScaledToScreen(185));
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -94,14 +91,14 @@ void TAuthorizationFrm::FormShow() {
     MissCount = 0;
     EditPasswd->setFocus(Qt::OtherFocusReason);
     EditPasswd->clear();
-    mainFrm_.session.Flags().ModalBusyFlag = 1;
+    session_.Flags().ModalBusyFlag = 1;
 }
 
 void TAuthorizationFrm::BtnAuthorizationSubmitClick() {
     // Read at the click: a status reply may have replaced the password meanwhile. A typed
     // character the router's field cannot hold makes the entry wrong.
     const auto typed = edit::RouterText(EditPasswd->text().toStdString());
-    if (typed && password::Matches(*typed, mainFrm_.session.Model().settings.Password.view())) {
+    if (typed && password::Matches(*typed, session_.Model().settings.Password.view())) {
         LogIn();
     } else {
         Miss();
@@ -111,15 +108,9 @@ void TAuthorizationFrm::BtnAuthorizationSubmitClick() {
 void TAuthorizationFrm::LogIn() {
     MissCount = 0;
     EditPasswd->clear();
-    mainFrm_.ShowAndBringToFront();
-    mainFrm_.session.Flags().Authorized = 1;
-    PageControl* pages = mainFrm_.PageControl1;
-    pages->ApplyTabRow(TabsLeftBy(TrayMenuItem::RouterSettings, true, true),
-                       mainFrm_.session.Model().settings.OperationMode == GatewayMode);
-    // Through the wireless page, so the window opens on the overview as a page change.
-    pages->SetActivePage(PageIndex::Wireless);
-    pages->SetActivePage(PageIndex::NetworkOverview);
-    mainFrm_.session.Flags().ModalBusyFlag = 0;
+    session_.Flags().Authorized = 1;
+    emit Passed(); // still busy: nothing else opens while the window comes to the front
+    session_.Flags().ModalBusyFlag = 0;
     done(QDialog::Accepted);
 }
 
@@ -132,13 +123,13 @@ void TAuthorizationFrm::Miss() {
         return;
     }
     Dialogs::Instance().MessageBox(errFail3Times_, QString(), mb::Ok);
-    mainFrm_.session.Flags().ModalBusyFlag = 0;
+    session_.Flags().ModalBusyFlag = 0;
     done(QDialog::Rejected);
-    exitProgram_();
+    emit ThirdMiss();
 }
 
 void TAuthorizationFrm::BtnAuthorizationSubmitCancelClick() {
-    mainFrm_.session.Flags().ModalBusyFlag = 0;
+    session_.Flags().ModalBusyFlag = 0;
     done(QDialog::Rejected);
 }
 

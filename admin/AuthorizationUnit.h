@@ -4,13 +4,12 @@
 #include <QString>
 
 #include <cstdint>
-#include <functional>
 
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class TMainFrm;
+class Session;
 
 // The router-password dialog between the notification area and the settings pages. The router's
 // password as last received logs the user in; the third wrong entry in a row ends the program.
@@ -18,8 +17,7 @@ class TMainFrm;
 class TAuthorizationFrm : public QDialog {
     Q_OBJECT
 public:
-    // exitProgram ends the program the way the tray menu's Exit does; empty: that very Exit.
-    explicit TAuthorizationFrm(TMainFrm& mainFrm, std::function<void()> exitProgram = {});
+    TAuthorizationFrm(QWidget* parent, Session& session);
 
     void FormCreate();
     void FormShow();
@@ -37,6 +35,12 @@ public:
     // Wrong entries since the dialog was last shown.
     std::int32_t MissCount = 0;
 
+signals:
+    // The password matched: the session is logged in and the settings may be shown.
+    void Passed();
+    // The third wrong entry in a row: the program ends as the tray menu's Exit ends it.
+    void ThirdMiss();
+
 public slots:
     // Esc and the window's close are Cancel: the busy flag is cleared.
     void reject() override;
@@ -48,8 +52,7 @@ private:
     void LogIn();
     void Miss();
 
-    TMainFrm& mainFrm_;
-    std::function<void()> exitProgram_;
+    Session& session_;
     QString errInvalidPasswd_;
     QString errFail3Times_;
 };

@@ -3,17 +3,17 @@
 
 #include "admin/ConfigHistory.h"
 #include "admin/ProfileActions.h"
-#include "ui/ChangeSequence.h"
-#include "ui/PageServices.h"
-#include "ui/TextLoader.h"
-#include "ui/DesktopPlacement.h"
-#include "ui/FontRule.h"
 #include "pages/DisplayText.h"
 #include "pages/PageControls.h"
 #include "pages/RuleListView.h"
 #include "platform/Dialogs.h"
 #include "text/MainWindowTextTable.h"
 #include "text/MessageCatalogue.h"
+#include "ui/ChangeSequence.h"
+#include "ui/DesktopPlacement.h"
+#include "ui/FontRule.h"
+#include "ui/PageServices.h"
+#include "ui/TextLoader.h"
 
 #include <QFile>
 #include <QFrame>
@@ -68,9 +68,8 @@ void FitDescriptionColumns(const std::vector<std::pair<QLabel*, QLabel*>>& rows)
 } // namespace
 
 TConfigHistoryFrm::TConfigHistoryFrm(QWidget* parent, PageServices& services)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                               Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                               Qt::MSWindowsFixedSizeDialogHint),
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       services_(services) {
     setObjectName(QStringLiteral("ConfigHistoryFrm"));
     setWindowTitle(QStringLiteral("Configuration File List"));

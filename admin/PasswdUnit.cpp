@@ -1,17 +1,17 @@
 #include "admin/PasswdUnit.h"
 
 #include "admin/PasswordRules.h"
-#include "ui/ChangeSequence.h"
-#include "ui/DesktopPlacement.h"
-#include "ui/DialogTitleBar.h"
-#include "ui/PageServices.h"
-#include "ui/TextLoader.h"
 #include "link/SettingsModel.h"
 #include "pages/DisplayText.h"
 #include "pages/EditValues.h"
 #include "pages/FieldChecks.h"
 #include "pages/PageControls.h"
 #include "text/MessageCatalogue.h"
+#include "ui/ChangeSequence.h"
+#include "ui/DesktopPlacement.h"
+#include "ui/DialogTitleBar.h"
+#include "ui/PageServices.h"
+#include "ui/TextLoader.h"
 
 #include <QFrame>
 #include <QLabel>

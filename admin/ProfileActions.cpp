@@ -3,9 +3,9 @@
 #include "admin/ConfigHistory.h"
 #include "admin/ProfileChecks.h"
 #include "admin/ProfileLoad.h"
-#include "ui/PageServices.h"
 #include "platform/Dialogs.h"
 #include "text/MessageCatalogue.h"
+#include "ui/PageServices.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,17 +64,19 @@ ChangeOutcome SendProfile(PageServices& services, const Profile& profile) {
             {[&profile, groups = pending, emptyTables = first](RouterModel& model) {
                  if (emptyTables)
                      EmptyRuleTables(model);
-                 for (const ProfileGroup group : groups) {
+                 for (const ProfileGroup group : groups)
                      ApplyProfileGroup(profile, group, model);
-                     SettleLoadedGroup(group, model);
-                 }
              },
              step.section});
-        for (std::size_t i = 0; i < step.commands.size(); ++i) {
-            if (i > 0)
-                change.beforeCommand.push_back({});
-            change.commands.push_back(
-                [code = step.commands[i]](CommandSender& sender) { return sender.SendRouterCommand(code); });
+        // The pages show the values as loaded; only what is sent is settled, right before it goes.
+        change.commands.push_back([groups = pending, code = step.commands[0]](CommandSender& sender) {
+            for (const ProfileGroup group : groups)
+                SettleLoadedGroup(group, sender.Model());
+            return sender.SendRouterCommand(code);
+        });
+        for (std::size_t i = 1; i < step.commands.size(); ++i) {
+            change.beforeCommand.push_back({});
+            change.commands.push_back(SendCommand(step.commands[i]));
         }
         pending.clear();
         first = false;

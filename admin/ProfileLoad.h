@@ -3,10 +3,10 @@
 // What loading a profile does to the model, group by group. The file is parsed whole first
 // (ParseProfile); only a profile that parsed is applied. A load then runs:
 //   1. EmptyRuleTables on the model;
-//   2. for each step of ProfileLoadSteps(), in order: ApplyProfileGroup and SettleLoadedGroup for
-//      its group, then the section shown (when it has one) and its commands sent, stopping at the
-//      first failed send; the port forwarding step also refreshes the port forwarding buttons and
-//      the remote access step the remote host fields, as their click handlers do;
+//   2. for each step of ProfileLoadSteps(), in order: ApplyProfileGroup for its group, then the
+//      section shown (when it has one), then SettleLoadedGroup and its commands sent, stopping at
+//      the first failed send; the port forwarding step also refreshes the port forwarding buttons
+//      and the remote access step the remote host fields, as their click handlers do;
 //   3. CmdCommit.
 
 #include "admin/ProfileFile.h"

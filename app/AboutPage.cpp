@@ -1,9 +1,9 @@
 #include "app/AboutPage.h"
 
-#include "ui/ClickableLabel.h"
 #include "platform/ShellOpen.h"
 #include "platform/SupportRegistry.h"
 #include "resources/Artwork.h"
+#include "ui/ClickableLabel.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -1,13 +1,13 @@
 #include "app/ConnectionMonitor.h"
 
+#include "admin/AdministrationPage.h"
+#include "app/MainPages.h"
 #include "app/MainUnit.h"
-#include "app/PageControl.h"
 #include "monitor/DiagnosticsPage.h"
 #include "monitor/FailurePanels.h"
-#include "app/MainPages.h"
-#include "admin/AdministrationPage.h"
 #include "pages/NetworkOverviewPage.h"
 #include "platform/Dialogs.h"
+#include "ui/PageControl.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -75,10 +75,10 @@ ConnectionMonitor::ConnectionMonitor(TMainFrm& mainFrm, MainPages* pages, Worker
     : QObject(&mainFrm), frm_(mainFrm), pages_(pages), workers_(std::move(workers)),
       diagnostics_(mainFrm.Diagnostics), panels_(mainFrm.Panels),
       listenerSettleTimer_(new QTimer(this)), context_{*this, mainFrm.session.Model(),
-                                                       MainWindowFlags{
-                                                           mainFrm.session.Flags(), mainFrm.CoverOnNextCheck,
-                                                           mainFrm.PeriodicSendPhase,
-                                                           mainFrm.MissedReplyCount}},
+                                                       MainWindowFlags{mainFrm.session.Flags(),
+                                                                       mainFrm.CoverOnNextCheck,
+                                                                       mainFrm.PeriodicSendPhase,
+                                                                       mainFrm.MissedReplyCount}},
       rule_(context_), endState_(context_, rule_), chain_(context_, endState_),
       poll_(context_, chain_, rule_), refresh_(context_) {
     frm_.ListControls(controls_);
@@ -103,15 +103,14 @@ ConnectionMonitor::ConnectionMonitor(TMainFrm& mainFrm, MainPages* pages, Worker
     connect(panels_->BtnRouterFailOK, &QPushButton::clicked, this, [this] { poll_.BtnRouterFailOKClick(); });
     connect(panels_->BtnNotAdminOK, &QPushButton::clicked, this, [this] { rule_.BtnNotAdminOKClick(); });
 
-    frm_.links.BtnStartDiagnosticsClick = [this] { chain_.BtnStartDiagnosticsClick(); };
-    frm_.links.BtnDiagnosticsClearClick = [this] { diagnostics_->BtnDiagnosticsClearClick(); };
-    frm_.links.RefreshNetworkTree = [this] { refresh_.ImageNetworkViewRefreshSelectedClick(); };
+    connect(&frm_, &TMainFrm::CheckRunAsked, this, [this] { chain_.BtnStartDiagnosticsClick(); });
+    connect(&frm_, &TMainFrm::DiagnosticsClearAsked, this,
+            [this] { diagnostics_->BtnDiagnosticsClearClick(); });
+    connect(&frm_, &TMainFrm::NetworkTreeRefreshAsked, this,
+            [this] { refresh_.ImageNetworkViewRefreshSelectedClick(); });
 }
 
 ConnectionMonitor::~ConnectionMonitor() {
-    frm_.links.BtnStartDiagnosticsClick = nullptr;
-    frm_.links.BtnDiagnosticsClearClick = nullptr;
-    frm_.links.RefreshNetworkTree = nullptr;
     SetWaitCursor(false);
     // Queued probe results name this object; they are dropped once it is gone. The probes are
     // joined first, so none publishes into a half-destroyed monitor.
@@ -226,8 +225,8 @@ void ConnectionMonitor::StopListener() {
     listener_ = nullptr;
 }
 
-bool ConnectionMonitor::SendRouterCommand(CommandCode code) {
-    return frm_.links.SendRouterCommand && frm_.links.SendRouterCommand(code);
+void ConnectionMonitor::SendRouterCommand(CommandCode code) {
+    frm_.SendRouterCommand(code);
 }
 
 void ConnectionMonitor::ClearModelSections() {

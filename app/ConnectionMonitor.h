@@ -75,7 +75,7 @@ private:
     void StartProbe(std::uint64_t generation, ProbeConditions conditions) override;
     void StartListener() override;
     void StopListener() override;
-    bool SendRouterCommand(CommandCode code) override;
+    void SendRouterCommand(CommandCode code) override;
     void ClearModelSections() override;
     void SectionChanged(Section section) override;
     void ShowRouterPanel() override;

@@ -31,9 +31,9 @@ MainPages::MainPages(const Sheets& sheets, PageServices& services)
 MainPages::~MainPages() = default;
 
 void MainPages::ListControls(ControlDirectory& controls) const {
-    for (const QWidget* sheet : {sheets_.networkOverview, sheets_.wireless, sheets_.networkAccessControl,
-                                 sheets_.gaming, sheets_.remoteAccess, sheets_.administration,
-                                 sheets_.advancedSettings}) {
+    for (const QWidget* sheet :
+         {sheets_.networkOverview, sheets_.wireless, sheets_.networkAccessControl, sheets_.gaming,
+          sheets_.remoteAccess, sheets_.administration, sheets_.advancedSettings}) {
         controls.AddNamedWithin(*sheet);
     }
 }

@@ -1,23 +1,23 @@
 #include "app/MainUnit.h"
 
 #include "app/AboutPage.h"
-#include "ui/ClickableLabel.h"
-#include "ui/DesktopPlacement.h"
-#include "ui/FontRule.h"
-#include "ui/ImageButtonPair.h"
+#include "app/MainPages.h"
 #include "app/MainWindowServices.h"
-#include "app/PageControl.h"
-#include "ui/TextLoader.h"
+#include "app/MainWindowTexts.h"
 #include "monitor/DiagnosticsPage.h"
 #include "monitor/FailurePanels.h"
-#include "app/MainPages.h"
 #include "platform/CloseMessageServer.h"
 #include "platform/Dialogs.h"
 #include "platform/SessionEndSignals.h"
 #include "platform/Tray.h"
 #include "resources/Artwork.h"
-#include "app/MainWindowTexts.h"
+#include "ui/ClickableLabel.h"
 #include "ui/ControlDirectory.h"
+#include "ui/DesktopPlacement.h"
+#include "ui/FontRule.h"
+#include "ui/ImageButtonPair.h"
+#include "ui/PageControl.h"
+#include "ui/TextLoader.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -148,8 +148,7 @@ TMainFrm::TMainFrm(Session& session) : TMainFrm(session, Platform{}) {}
 
 TMainFrm::TMainFrm(Session& session, Platform platform)
     : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint), session(session),
-      tray_(std::move(platform.tray)),
-      supportRegistry_(std::move(platform.supportRegistry)),
+      tray_(std::move(platform.tray)), supportRegistry_(std::move(platform.supportRegistry)),
       runtimeFolder_(std::move(platform.runtimeFolder)),
       catchSessionEndSignals_(platform.catchSessionEndSignals) {
     setObjectName(QStringLiteral("MainFrm"));
@@ -263,14 +262,10 @@ void TMainFrm::BuildImageButtons() {
     // The overview's refresh button sits beside its help button; the two reset each other.
     QWidget* overview = TabSheet(PageIndex::NetworkOverview);
     ImageButtonPair* overviewHelp = imageButtons_.front();
-    auto* refresh =
-        new ImageButtonPair(overview, "ImageNetworkViewRefreshUnselected", "ImageNetworkViewRefreshSelected",
-                            kRefreshButtonPlace, ImageButtonPicture(ImageButtonFace::Refresh, false),
-                            ImageButtonPicture(ImageButtonFace::Refresh, true), [this] {
-                                if (links.RefreshNetworkTree) {
-                                    links.RefreshNetworkTree();
-                                }
-                            });
+    auto* refresh = new ImageButtonPair(
+        overview, "ImageNetworkViewRefreshUnselected", "ImageNetworkViewRefreshSelected", kRefreshButtonPlace,
+        ImageButtonPicture(ImageButtonFace::Refresh, false),
+        ImageButtonPicture(ImageButtonFace::Refresh, true), [this] { emit NetworkTreeRefreshAsked(); });
     refresh->AddRestorer(overview);
     refresh->AddRestorer(overviewHelpStrip);
     QWidget* refreshStrip = TransparentImage(overview, "Image8", StripPlace(kRefreshButtonPlace, 0));
@@ -370,8 +365,8 @@ TMainFrm::StartResult TMainFrm::FormCreate() {
 }
 
 void TMainFrm::FormActivate() {
-    if (session.Flags().InitialCheckRunning == 1 && links.BtnStartDiagnosticsClick) {
-        links.BtnStartDiagnosticsClick();
+    if (session.Flags().InitialCheckRunning == 1) {
+        emit CheckRunAsked();
     }
 }
 
@@ -396,9 +391,7 @@ void TMainFrm::FormCloseQuery(bool& canClose) {
 
 void TMainFrm::FormClose() {
     RemoveTrayIcon();
-    if (links.SendRouterCommand) {
-        links.SendRouterCommand(CmdReleaseAdmin);
-    }
+    SendRouterCommand(CmdReleaseAdmin);
     ShutdownNetworking();
     JoinWorkers();
 }
@@ -452,8 +445,8 @@ bool TMainFrm::WindowLeadsToTheGate() const {
     // Where the router cannot be reached the window shows only Diagnostics and About, which need
     // no login, and the gate could not open.
     // The desktop is asked last: only a press or an activation while logged out gets that far.
-    return MainWindowProcInstalled && session.Flags().Authorized == 0 && session.Flags().ModalBusyFlag == 0 && ExitRequested == 0 &&
-           session.Model().link.RouterReachable == 1 && !tray_->Available();
+    return MainWindowProcInstalled && session.Flags().Authorized == 0 && session.Flags().ModalBusyFlag == 0 &&
+           ExitRequested == 0 && session.Model().link.RouterReachable == 1 && !tray_->Available();
 }
 
 void TMainFrm::OpenGateFromWindow() {
@@ -566,6 +559,7 @@ void TMainFrm::QueryEndSession() {
             worker->Terminate();
         }
     }
+    emit WorkersTerminateAsked();
 }
 
 void TMainFrm::EndSession() {
@@ -585,10 +579,11 @@ void TMainFrm::JoinWorkers() {
             worker->Stop();
         }
     }
+    emit WorkersStopAsked();
 }
 
-std::array<WorkerThread*, 3> TMainFrm::Workers() const {
-    return {ReceiveThread.get(), PendingThread.get(), links.RunningUpload ? links.RunningUpload() : nullptr};
+std::array<WorkerThread*, 2> TMainFrm::Workers() const {
+    return {ReceiveThread.get(), PendingThread.get()};
 }
 
 bool TMainFrm::CheckRunInProgress() const {
@@ -630,9 +625,7 @@ void TMainFrm::TrayIconDoubleClick() {
         raise();
         activateWindow();
     }
-    if (links.ShowPasswordGate) {
-        links.ShowPasswordGate();
-    }
+    emit PasswordGateAsked();
 }
 
 QWidget* TMainFrm::TabSheet(PageIndex page) const {
@@ -641,8 +634,9 @@ QWidget* TMainFrm::TabSheet(PageIndex page) const {
 
 void TMainFrm::SetTabs(TrayMenuItem item) {
     const RouterModel& model = session.Model();
-    PageControl1->ApplyTabRow(TabsLeftBy(item, session.Flags().Authorized == 1, model.link.RouterReachable == 1),
-                              model.settings.OperationMode == GatewayMode);
+    PageControl1->ApplyTabRow(
+        TabsLeftBy(item, session.Flags().Authorized == 1, model.link.RouterReachable == 1),
+        model.settings.OperationMode == GatewayMode);
 }
 
 void TMainFrm::ShowAndBringToFront() {
@@ -669,9 +663,7 @@ void TMainFrm::MenuItemNetworkOverviewClick() {
 
 void TMainFrm::MenuItemDiagnosticsClick() {
     ShowPageFromTray(PageIndex::Diagnostics, TrayMenuItem::Diagnostics);
-    if (links.BtnStartDiagnosticsClick) {
-        links.BtnStartDiagnosticsClick();
-    }
+    emit CheckRunAsked();
 }
 
 void TMainFrm::MenuItemAboutClick() {
@@ -682,8 +674,8 @@ void TMainFrm::RouterSettings1Click() {
     SetTabs(TrayMenuItem::RouterSettings);
     if (session.Flags().Authorized == 1) {
         ShowAndBringToFront();
-    } else if (links.ShowPasswordGate) {
-        links.ShowPasswordGate();
+    } else {
+        emit PasswordGateAsked();
     }
 }
 
@@ -693,8 +685,8 @@ void TMainFrm::MenuItemExitClick() {
 }
 
 void TMainFrm::PageControl1Change() {
-    if (PageControl1->ActivePage() == PageIndex::Diagnostics && links.BtnDiagnosticsClearClick) {
-        links.BtnDiagnosticsClearClick();
+    if (PageControl1->ActivePage() == PageIndex::Diagnostics) {
+        emit DiagnosticsClearAsked();
     }
     HideHelpWindows();
     if (Diagnostics != nullptr) {
@@ -703,13 +695,22 @@ void TMainFrm::PageControl1Change() {
 }
 
 void TMainFrm::HideHelpWindows() {
-    if (links.HideAllHelpWindows) {
-        links.HideAllHelpWindows();
-    }
+    emit HelpWindowsHideAsked();
 }
 
 void TMainFrm::ShowHelpWindow(HelpWindowId id) {
-    if (links.ShowHelpWindow) {
-        links.ShowHelpWindow(id);
-    }
+    emit HelpWindowAsked(id);
+}
+
+void TMainFrm::SendRouterCommand(CommandCode code) {
+    emit RouterCommandAsked(code);
+}
+
+void TMainFrm::ShowSettingsAfterLogin() {
+    ShowAndBringToFront();
+    PageControl1->ApplyTabRow(TabsLeftBy(TrayMenuItem::RouterSettings, true, true),
+                              session.Model().settings.OperationMode == GatewayMode);
+    // Through the wireless page, so the window opens on the overview as a page change.
+    PageControl1->SetActivePage(PageIndex::Wireless);
+    PageControl1->SetActivePage(PageIndex::NetworkOverview);
 }

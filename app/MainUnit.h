@@ -1,8 +1,7 @@
 #pragma once
 
-#include "ui/PageIndex.h"
+#include "core/PageIndex.h"
 #include "core/TabTable.h"
-#include "ui/HelpWindowId.h"
 #include "link/Protocol.h"
 #include "link/SettingsModel.h"
 #include "platform/SingleInstance.h"
@@ -10,8 +9,10 @@
 #include "platform/Tray.h"
 #include "platform/WorkerThread.h"
 #include "text/MessageCatalogue.h"
+#include "ui/HelpWindowId.h"
 #include "ui/Session.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -46,20 +47,6 @@ class TWaitFrm;
 class TMainFrm : public QWidget {
     Q_OBJECT
 public:
-    // What the frame asks of the other parts of the program; each may stay empty until that part
-    // is plugged in, and tests put fakes here.
-    struct Links {
-        std::function<bool(CommandCode code)> SendRouterCommand;
-        std::function<void()> BtnStartDiagnosticsClick;      // starts a check run
-        std::function<void()> BtnDiagnosticsClearClick;      // clears the Diagnostics results
-        std::function<void()> ShowPasswordGate;              // the password gate, shown modally
-        std::function<void()> RefreshNetworkTree;            // the overview's refresh button
-        std::function<void(HelpWindowId id)> ShowHelpWindow; // modeless; an open one is raised
-        std::function<void()> HideAllHelpWindows;
-        // The firmware upload running now (the progress dialog's thread); nullptr when there is none.
-        std::function<WorkerThread*()> RunningUpload;
-    };
-
     // The desktop layers; defaults are the real ones.
     struct Platform {
         std::unique_ptr<Tray> tray;         // nullptr: the desktop's notification area
@@ -131,7 +118,13 @@ public:
     // Hides the window to the notification area, or minimizes it when the desktop has none.
     void GoToTray();
 
-    Links links;
+    // Asks the router link to send the code (the release of the administrator role, the monitor's
+    // queries); nothing is sent while no link is connected.
+    void SendRouterCommand(CommandCode code);
+    // The password gate was passed: the window comes to the front with every settings tab, on the
+    // overview.
+    void ShowSettingsAfterLogin();
+
     // The model and the flags the windows share.
     Session& session;
     MessageCatalogue Messages;
@@ -172,7 +165,7 @@ public:
     QTimer* PeriodicNetworkCheckingTimer;
 
     // Workers, owned here and joined when the program ends; the firmware upload, owned by its
-    // dialog, is stopped and joined with them.
+    // dialog, is stopped and joined with them (WorkersStopAsked).
     std::unique_ptr<WorkerThread> ReceiveThread;
     std::unique_ptr<WorkerThread> PendingThread;
 
@@ -185,13 +178,27 @@ public:
     FailurePanels* Panels = nullptr;
 
     // The wait dialog, made after this window by the program entry; not owned.
-    TWaitFrm* WaitFrm = nullptr;
+    QPointer<TWaitFrm> WaitFrm;
 
     Tray& TrayIcon() const { return *tray_; }
 
 signals:
     // The main window was closed for good: the program ends.
     void ProgramEnded();
+
+    // What the frame asks of the parts that the program's windows connect to it; a part that is
+    // gone is disconnected, and nothing answers.
+    void RouterCommandAsked(CommandCode code);
+    void PasswordGateAsked();       // shown modally: returns once the gate has closed
+    void CheckRunAsked();           // an activation while the start-up check is still running
+    void DiagnosticsClearAsked();   // the Diagnostics page was selected
+    void NetworkTreeRefreshAsked(); // the overview's refresh button
+    void HelpWindowAsked(HelpWindowId id);
+    void HelpWindowsHideAsked();
+    // The program ends: workers owned elsewhere (the firmware upload) end with the frame's own,
+    // told to end at once, then stopped and joined.
+    void WorkersTerminateAsked();
+    void WorkersStopAsked();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -212,7 +219,7 @@ private:
     bool CheckRunInProgress() const;
     void ShowPageFromTray(PageIndex page, TrayMenuItem item);
     void JoinWorkers();
-    std::array<WorkerThread*, 3> Workers() const;
+    std::array<WorkerThread*, 2> Workers() const;
 
     std::unique_ptr<Tray> tray_;
     int trayImage_ = -1; // what the tray shows while tray_->Shown()

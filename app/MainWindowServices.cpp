@@ -1,8 +1,8 @@
 #include "app/MainWindowServices.h"
 
+#include "app/MainPages.h"
 #include "app/MainUnit.h"
 #include "app/WaitUnit.h"
-#include "app/MainPages.h"
 #include "platform/Dialogs.h"
 
 #include <QTimer>

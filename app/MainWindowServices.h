@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/PageServices.h"
 #include "link/CommandSender.h"
+#include "ui/PageServices.h"
 
 #include <functional>
 #include <memory>

@@ -2,11 +2,11 @@
 
 #include "app/AboutPage.h"
 #include "app/MainUnit.h"
-#include "app/PageControl.h"
+#include "core/PageIndex.h"
 #include "text/MainWindowTextTable.h"
 #include "ui/ClickableLabel.h"
 #include "ui/ControlDirectory.h"
-#include "ui/PageIndex.h"
+#include "ui/PageControl.h"
 #include "ui/TextLoader.h"
 
 #include <QAbstractButton>
@@ -28,8 +28,9 @@ void SetLabelText(QLabel& label, const QString& text) {
 }
 
 // Binds one row; false when its control is missing or cannot take the text.
-bool BindRow(const MainTextRow& row, QWidget& window, PageControl& pageControl, const ControlDirectory& controls,
-             MessageCatalogue& messages, const std::shared_ptr<QString>& joinTail, TextTable& table) {
+bool BindRow(const MainTextRow& row, QWidget& window, PageControl& pageControl,
+             const ControlDirectory& controls, MessageCatalogue& messages,
+             const std::shared_ptr<QString>& joinTail, TextTable& table) {
     std::string key(row.key);
     switch (row.target) {
     case MainTextTarget::WindowTitle:
@@ -140,7 +141,8 @@ TextTable BindMainWindowTexts(QWidget& window, PageControl& pages, const Control
     return table;
 }
 
-TextTable BindMainWindowTexts(TMainFrm& window, MessageCatalogue& messages, std::vector<std::string>* missing) {
+TextTable BindMainWindowTexts(TMainFrm& window, MessageCatalogue& messages,
+                              std::vector<std::string>* missing) {
     ControlDirectory controls;
     window.ListControls(controls);
     return BindMainWindowTexts(window, *window.PageControl1, controls, messages, missing);

@@ -1,7 +1,7 @@
 #include "app/ProgramLanguage.h"
 
-#include "ui/FontRule.h"
 #include "core/LanguageSectionTable.h"
+#include "ui/FontRule.h"
 #include "ui/TextLoader.h"
 
 #include <QCoreApplication>

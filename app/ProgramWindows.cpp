@@ -9,54 +9,27 @@
 #include "admin/ConfigHistoryUnit.h"
 #include "admin/PasswdUnit.h"
 #include "admin/ProfileActions.h"
+#include "app/MainPages.h"
 #include "app/MainWindowServices.h"
+#include "app/RouterConnection.h"
 #include "app/WaitUnit.h"
 #include "firmware/CheckFirmwareUnit.h"
 #include "firmware/UpgradeFirmwareOngoingUnit.h"
 #include "help/HelpWindowSet.h"
-#include "app/RouterConnection.h"
 #include "pages/GameingEditUnit.h"
 #include "pages/GamingPage.h"
-#include "app/MainPages.h"
 #include "platform/Dialogs.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 ProgramWindows::ProgramWindows(TMainFrm::Platform platform) : mainFrm_(session_, std::move(platform)) {}
 
-ProgramWindows::~ProgramWindows() {
-    mainFrm_.links.ShowHelpWindow = nullptr;
-    mainFrm_.links.HideAllHelpWindows = nullptr;
-    mainFrm_.links.RunningUpload = nullptr;
-    mainFrm_.links.ShowPasswordGate = nullptr;
-    mainFrm_.WaitFrm = nullptr;
-    if (mainFrm_.Pages) {
-        mainFrm_.Pages->Administration().PasswdFrm = nullptr;
-    }
-    // Help windows and dialogs before the connection, the connection before the main window.
-    helpWindows_.reset();
-    profileActions_.reset();
-    if (connection_) {
-        connection_->SetFirmwareReplies({});
-        connection_->Sender().SetFirmwareUploadStarter(nullptr);
-    }
-    upgradeFirmwareOngoingFrm_.reset();
-    waitFrm_.reset();
-    if (mainFrm_.Pages) {
-        mainFrm_.Pages->Gaming().SetEditor(nullptr);
-        mainFrm_.Pages->MACAccess().SetEditor(nullptr);
-        mainFrm_.Pages->Parental().SetEditor(nullptr);
-    }
-    gamingEditFrm_.reset();
-    authorizationFrm_.reset();
-    passwdFrm_.reset();
-    checkFirmwareFrm_.reset();
-    configHistoryFrm_.reset();
-    macAccessControlFrm_.reset();
-    parentalControlFrm_.reset();
-    connection_.reset();
-}
+// The members go in the reverse of their order: the help windows and dialogs, then the router
+// connection, then the main window. Their links to each other are connections that end with either
+// side, and pointers that clear themselves.
+ProgramWindows::~ProgramWindows() = default;
 
 TMainFrm::StartResult ProgramWindows::Start() {
     const TMainFrm::StartResult started = mainFrm_.FormCreate();
@@ -76,14 +49,17 @@ TMainFrm::StartResult ProgramWindows::Start() {
     passwdFrm_ = std::make_unique<TPasswdFrm>(*mainFrm_.Services, &mainFrm_);
     mainFrm_.Pages->Administration().PasswdFrm = passwdFrm_.get();
     configHistoryFrm_ = std::make_unique<TConfigHistoryFrm>(&mainFrm_, *mainFrm_.Services);
-    const FirmwareDialogHost firmwareHost{[this](const QString& version) {
-                                              mainFrm_.Pages->Administration().ShowFirmwareVersion(version);
-                                          }};
+    const FirmwareDialogHost firmwareHost{
+        [this](const QString& version) { mainFrm_.Pages->Administration().ShowFirmwareVersion(version); }};
     checkFirmwareFrm_ = std::make_unique<TCheckFirmwareFrm>(&mainFrm_, *mainFrm_.Services, firmwareHost);
     gamingEditFrm_ = std::make_unique<TGamingEditFrm>(&mainFrm_, *mainFrm_.Services);
     mainFrm_.Pages->Gaming().SetEditor(gamingEditFrm_.get());
-    authorizationFrm_ = std::make_unique<TAuthorizationFrm>(mainFrm_);
-    mainFrm_.links.ShowPasswordGate = [this] { Dialogs::Instance().ShowModal(*authorizationFrm_); };
+    authorizationFrm_ = std::make_unique<TAuthorizationFrm>(&mainFrm_, session_);
+    TAuthorizationFrm& gate = *authorizationFrm_;
+    QObject::connect(&mainFrm_, &TMainFrm::PasswordGateAsked, &gate,
+                     [&gate] { Dialogs::Instance().ShowModal(gate); });
+    QObject::connect(&gate, &TAuthorizationFrm::Passed, &mainFrm_, &TMainFrm::ShowSettingsAfterLogin);
+    QObject::connect(&gate, &TAuthorizationFrm::ThirdMiss, &mainFrm_, &TMainFrm::MenuItemExitClick);
     waitFrm_ = std::make_unique<TWaitFrm>(mainFrm_);
     mainFrm_.WaitFrm = waitFrm_.get();
     upgradeFirmwareOngoingFrm_ =
@@ -101,28 +77,35 @@ TMainFrm::StartResult ProgramWindows::Start() {
 
     // The ten help windows, hidden, after the dialogs.
     helpWindows_ = std::make_unique<HelpWindowSet>(mainFrm_);
-    mainFrm_.links.ShowHelpWindow = [this](HelpWindowId id) { helpWindows_->Show(id); };
-    mainFrm_.links.HideAllHelpWindows = [this] { helpWindows_->HideAll(); };
+    HelpWindowSet& help = *helpWindows_;
+    QObject::connect(&mainFrm_, &TMainFrm::HelpWindowAsked, &help,
+                     [&help](HelpWindowId id) { help.Show(id); });
+    QObject::connect(&mainFrm_, &TMainFrm::HelpWindowsHideAsked, &help, [&help] { help.HideAll(); });
     return started;
 }
 
 void ProgramWindows::ConnectFirmwareDialogs() {
     TUpgradeFirmwareOngoingFrm& ongoing = *upgradeFirmwareOngoingFrm_;
     checkFirmwareFrm_->SetUpgradeDialog(&ongoing);
-    mainFrm_.links.RunningUpload = [&ongoing] { return ongoing.UploadThread(); };
-    connection_->Sender().SetFirmwareUploadStarter([&ongoing] { return ongoing.StartUpload(); });
-    // A refusal ends the run with a message box: after the reply has been applied, not inside it.
-    const auto later = [&ongoing](void (TUpgradeFirmwareOngoingFrm::*handler)()) {
-        return [&ongoing, handler] {
-            QMetaObject::invokeMethod(
-                &ongoing, [&ongoing, handler] { (ongoing.*handler)(); }, Qt::QueuedConnection);
-        };
-    };
-    connection_->SetFirmwareReplies({
-        .announceRefused = later(&TUpgradeFirmwareOngoingFrm::AnnounceRefused),
-        .uploadCommandNotSent = later(&TUpgradeFirmwareOngoingFrm::UploadCommandNotSent),
-        .uploadConfirmed = [&ongoing] { ongoing.UploadConfirmed(); },
+    QObject::connect(&mainFrm_, &TMainFrm::WorkersTerminateAsked, &ongoing, [&ongoing] {
+        if (WorkerThread* upload = ongoing.UploadThread(); upload != nullptr && upload->Running())
+            upload->Terminate();
     });
+    QObject::connect(&mainFrm_, &TMainFrm::WorkersStopAsked, &ongoing, [&ongoing] {
+        if (WorkerThread* upload = ongoing.UploadThread())
+            upload->Stop();
+    });
+    connection_->Sender().SetFirmwareUploadStarter([dialog = QPointer<TUpgradeFirmwareOngoingFrm>(&ongoing)] {
+        return dialog && dialog->StartUpload();
+    });
+    // A refusal ends the run with a message box: after the reply has been applied, not inside it.
+    RouterConnection* connection = connection_.get();
+    QObject::connect(connection, &RouterConnection::FirmwareAnnounceRefused, &ongoing,
+                     &TUpgradeFirmwareOngoingFrm::AnnounceRefused, Qt::QueuedConnection);
+    QObject::connect(connection, &RouterConnection::FirmwareUploadCommandNotSent, &ongoing,
+                     &TUpgradeFirmwareOngoingFrm::UploadCommandNotSent, Qt::QueuedConnection);
+    QObject::connect(connection, &RouterConnection::FirmwareUploadConfirmed, &ongoing,
+                     &TUpgradeFirmwareOngoingFrm::UploadConfirmed);
     QObject::connect(mainFrm_.Pages->Administration().BtnFWUpgrade, &QPushButton::clicked,
                      checkFirmwareFrm_.get(), &TCheckFirmwareFrm::BtnFWUpgradeClick);
 }

@@ -1,17 +1,18 @@
 #include "app/RouterConnection.h"
 
+#include "access/ParentalPage.h"
+#include "app/MainPages.h"
 #include "app/MainUnit.h"
 #include "app/MainWindowServices.h"
 #include "monitor/SystemProbeEnvironment.h"
-#include "app/MainPages.h"
-#include "access/ParentalPage.h"
 
 #include <QMetaObject>
 
 // What applying a reply does to the window: the pages, the parental check box, the follow-ups.
 class RouterConnection::Effects : public ReplyEffects {
 public:
-    Effects(TMainFrm& mainFrm, CommandSender& sender) : frm_(mainFrm), sender_(sender) {}
+    Effects(RouterConnection& connection, TMainFrm& mainFrm, CommandSender& sender)
+        : connection_(connection), frm_(mainFrm), sender_(sender) {}
 
     void SectionChanged(Section section) override { frm_.session.Changed(section); }
     void UntickParentalControl() override {
@@ -21,18 +22,12 @@ public:
     }
     void SendFollowUp(CommandCode code) override {
         if (sender_.SendRouterCommand(code) != SendStatus::Sent && code == CmdFirmwareUpload)
-            Notify(firmware.uploadCommandNotSent);
+            emit connection_.FirmwareUploadCommandNotSent();
     }
-    void FirmwareUploadDone() override { Notify(firmware.uploadConfirmed); }
-
-    static void Notify(const std::function<void()>& hook) {
-        if (hook)
-            hook();
-    }
-
-    FirmwareReplies firmware;
+    void FirmwareUploadDone() override { emit connection_.FirmwareUploadConfirmed(); }
 
 private:
+    RouterConnection& connection_;
     TMainFrm& frm_;
     CommandSender& sender_;
 };
@@ -40,7 +35,7 @@ private:
 RouterConnection::RouterConnection(TMainFrm& mainFrm, std::unique_ptr<DatagramSink> sink,
                                    std::function<ProbeEnvironment()> probeEnvironment)
     : frm_(mainFrm), sink_(sink ? std::move(sink) : std::make_unique<MulticastCommandSink>()),
-      sender_(mainFrm.session.Model(), *sink_), effects_(std::make_unique<Effects>(mainFrm, sender_)),
+      sender_(mainFrm.session.Model(), *sink_), effects_(std::make_unique<Effects>(*this, mainFrm, sender_)),
       channel_(
           [&mainFrm](std::function<void()> call) {
               QMetaObject::invokeMethod(&mainFrm, std::move(call), Qt::QueuedConnection);
@@ -53,7 +48,7 @@ RouterConnection::RouterConnection(TMainFrm& mainFrm, std::unique_ptr<DatagramSi
               const auto* answer = std::get_if<CharReplyFields>(&reply.fields);
               if (reply.code == ReplyFirmwareAnnounce && announceAwaited &&
                   outcome == ApplyOutcome::Applied && answer && answer->value == '0')
-                  Effects::Notify(effects_->firmware.announceRefused);
+                  emit FirmwareAnnounceRefused();
           }) {
     sender_.SetInitialCheckRunning([&mainFrm] { return mainFrm.session.Flags().InitialCheckRunning == 1; });
     sender_.SetAuthorized([&mainFrm] { return mainFrm.session.Flags().Authorized == 1; });
@@ -63,18 +58,12 @@ RouterConnection::RouterConnection(TMainFrm& mainFrm, std::unique_ptr<DatagramSi
     };
     workers.probeEnvironment = probeEnvironment ? std::move(probeEnvironment) : SystemProbeEnvironment;
     monitor_ = std::make_unique<ConnectionMonitor>(mainFrm, mainFrm.Pages.get(), std::move(workers));
-    frm_.links.SendRouterCommand = [this](CommandCode code) {
-        return sender_.SendRouterCommand(code) == SendStatus::Sent;
-    };
+    connect(&mainFrm, &TMainFrm::RouterCommandAsked, this,
+            [this](CommandCode code) { sender_.SendRouterCommand(code); });
     frm_.Services->AttachConnection(&sender_, [this] { return monitor_->ModelEpoch(); });
 }
 
-void RouterConnection::SetFirmwareReplies(FirmwareReplies replies) {
-    effects_->firmware = std::move(replies);
-}
-
 RouterConnection::~RouterConnection() {
-    frm_.links.SendRouterCommand = nullptr;
     frm_.Services->AttachConnection(nullptr, nullptr);
     // The listener refers to the channel: it ends before the channel goes.
     if (frm_.ReceiveThread) {

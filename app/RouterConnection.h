@@ -1,10 +1,12 @@
 #pragma once
 
+#include "app/ConnectionMonitor.h"
 #include "link/CommandSender.h"
 #include "link/ReceivePacketUnit.h"
 #include "link/ReplyApply.h"
 #include "link/UdpTransport.h"
-#include "app/ConnectionMonitor.h"
+
+#include <QObject>
 
 #include <functional>
 #include <memory>
@@ -14,25 +16,26 @@ class TMainFrm;
 // The main window's connection to the router: the command sender, the reply listener's channel
 // into the user-interface thread, and the connection monitor that runs the checks. Made once
 // by the program entry, after the window and before it is first shown.
-class RouterConnection {
+class RouterConnection : public QObject {
+    Q_OBJECT
 public:
     // sink and probeEnvironment default to the real multicast link and adapter probe.
     explicit RouterConnection(TMainFrm& mainFrm, std::unique_ptr<DatagramSink> sink = nullptr,
                               std::function<ProbeEnvironment()> probeEnvironment = nullptr);
-    ~RouterConnection();
+    ~RouterConnection() override;
     RouterConnection(const RouterConnection&) = delete;
     RouterConnection& operator=(const RouterConnection&) = delete;
 
     CommandSender& Sender() { return sender_; }
 
-    // Where the firmware hand-shake's replies go: the upgrade progress dialog.
-    struct FirmwareReplies {
-        std::function<void()> announceRefused;      // ReplyFirmwareAnnounce '0' to our announce
-        std::function<void()> uploadCommandNotSent; // the accepted announce's CmdFirmwareUpload failed
-        std::function<void()> uploadConfirmed;      // ReplyFirmwareUpload '1' to our upload
-    };
-    void SetFirmwareReplies(FirmwareReplies replies);
     ConnectionMonitor& Monitor() { return *monitor_; }
+
+signals:
+    // The firmware hand-shake's replies, for the upgrade progress dialog; emitted while the reply
+    // is being applied.
+    void FirmwareAnnounceRefused();      // ReplyFirmwareAnnounce '0' to our announce
+    void FirmwareUploadCommandNotSent(); // the accepted announce's CmdFirmwareUpload failed
+    void FirmwareUploadConfirmed();      // ReplyFirmwareUpload '1' to our upload
 
 private:
     class Effects;

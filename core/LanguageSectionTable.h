@@ -22,7 +22,7 @@ inline constexpr std::string_view kSimplifiedChinese = "Simplified Chinese";
 inline constexpr std::string_view kTraditionalChinese = "Traditional Chinese";
 // Every section, in the catalogue file's order.
 inline constexpr std::array<std::string_view, 10> kAll = {
-    kEnglish, kGerman,  kFrench,  kSpanish,           kItalian,
+    kEnglish, kGerman,   kFrench, kSpanish,           kItalian,
     kSwedish, kJapanese, kKorean, kSimplifiedChinese, kTraditionalChinese};
 } // namespace catalogue_section
 

@@ -1,13 +1,5 @@
 #include "firmware/CheckFirmwareUnit.h"
 
-#include "ui/DesktopPlacement.h"
-#include "ui/DialogTitleBar.h"
-#include "ui/FontRule.h"
-#include "ui/OuterSize.h"
-#include "ui/Session.h"
-#include "ui/PageServices.h"
-#include "ui/TextLoader.h"
-#include "ui/UserInputBlock.h"
 #include "firmware/FirmwareList.h"
 #include "firmware/FirmwareServer.h"
 #include "firmware/UpgradeFirmwareOngoingUnit.h"
@@ -15,6 +7,14 @@
 #include "link/SettingsModel.h"
 #include "platform/Dialogs.h"
 #include "text/MessageCatalogue.h"
+#include "ui/DesktopPlacement.h"
+#include "ui/DialogTitleBar.h"
+#include "ui/FontRule.h"
+#include "ui/OuterSize.h"
+#include "ui/PageServices.h"
+#include "ui/Session.h"
+#include "ui/TextLoader.h"
+#include "ui/UserInputBlock.h"
 
 #include <QFrame>
 #include <QLabel>

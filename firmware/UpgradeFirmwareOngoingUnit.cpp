@@ -1,14 +1,14 @@
 #include "firmware/UpgradeFirmwareOngoingUnit.h"
 
+#include "link/CommandSender.h"
+#include "platform/Dialogs.h"
 #include "ui/DesktopPlacement.h"
 #include "ui/DialogTitleBar.h"
 #include "ui/FontRule.h"
 #include "ui/OuterSize.h"
-#include "ui/Session.h"
 #include "ui/PageServices.h"
+#include "ui/Session.h"
 #include "ui/TextLoader.h"
-#include "link/CommandSender.h"
-#include "platform/Dialogs.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -2,6 +2,7 @@
 
 #include "ui/HelpWindowId.h"
 
+#include <QObject>
 #include <QPointer>
 
 #include <array>
@@ -10,8 +11,9 @@ class QWidget;
 class HelpWindow;
 
 // The ten help windows of the program. Created once at start-up (after the main window and the
-// dialogs), hidden, each with its texts already loaded; they live as long as their owner.
-class HelpWindowSet {
+// dialogs), hidden, each with its texts already loaded; they live as long as their owner. The main
+// window's asks for help are connected to the set, and end with it.
+class HelpWindowSet : public QObject {
 public:
     // Creates the ten windows in HelpWindowId order as top-level windows owned by owner (the main
     // window); each loads its texts for the system language before this returns. Create it after

@@ -26,7 +26,7 @@ struct HelpLabelLayout {
     std::optional<int> width; // fixed width; none: the label takes the width of its text
     int height = 13;
     std::optional<HelpFontLayout> font; // none: the window's font
-    QString text;                     // built-in English line
+    QString text;                       // built-in English line
     // Catalogue key the loader reads for this label; empty for a label that is never loaded.
     std::string key;
     bool clearOnLoad = false; // emptied on every load, whatever the language

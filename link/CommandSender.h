@@ -66,7 +66,7 @@ public:
     FirmwareHandshake& Handshake() { return handshake_; }
 
 private:
-        SendStatus MeasureFirmwareImage(RouterModel& next) const;
+    SendStatus MeasureFirmwareImage(RouterModel& next) const;
 
     RouterModel& model_;
     DatagramSink& sink_;

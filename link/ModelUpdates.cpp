@@ -128,9 +128,3 @@ DMZSettings DMZSettingsOf(const RouterSettingsImage& s) {
 ParentalSettings ParentalSettingsOf(const RouterSettingsImage& s) {
     return {s.ParentalControl == CharOn};
 }
-
-std::optional<std::uint8_t> ShownWEPMethod(const RouterSettingsImage& s) {
-    if (s.WirelessSecurity != SecurityWEP)
-        return std::nullopt;
-    return s.WEPEncryptionMethod;
-}

@@ -9,7 +9,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
 
 enum class WirelessSecurity { Disabled, WEP, WPATKIP, WPAAES };
@@ -67,6 +66,3 @@ RemoteAccessSettings RemoteAccessSettingsOf(const RouterSettingsImage& s);
 MACAccessSettings MACAccessSettingsOf(const RouterSettingsImage& s);
 DMZSettings DMZSettingsOf(const RouterSettingsImage& s);
 ParentalSettings ParentalSettingsOf(const RouterSettingsImage& s);
-
-// The WEP method a Wireless page shows after an update: the model's with WEP on, none otherwise.
-std::optional<std::uint8_t> ShownWEPMethod(const RouterSettingsImage& s);

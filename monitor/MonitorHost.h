@@ -5,7 +5,7 @@
 // main window's adapter (ConnectionMonitor) implements it on the real widgets and timers, and the
 // unit tests implement it with a recorder, driving the timer ticks themselves.
 
-#include "ui/PageIndex.h"
+#include "core/PageIndex.h"
 #include "link/Protocol.h"
 #include "link/SessionState.h"
 #include "link/SettingsModel.h"
@@ -74,7 +74,7 @@ public:
     virtual void StartProbe(std::uint64_t generation, ProbeConditions conditions) = 0;
     virtual void StartListener() = 0;
     virtual void StopListener() = 0;
-    virtual bool SendRouterCommand(CommandCode code) = 0;
+    virtual void SendRouterCommand(CommandCode code) = 0;
 
     // The model's sections and the pages that show them.
     virtual void ClearModelSections() = 0; // router status, wireless, access control, port forwarding, remote

@@ -3,6 +3,7 @@
 #include "monitor/AdministratorRule.h"
 #include "monitor/CheckChain.h"
 #include "monitor/MonitorHost.h"
+#include "ui/PageServices.h"
 
 // Once the start-up check is over, the poll keeps the tray icon true to the router: a send phase
 // (status query, and the Internet status while it is down) alternates with a check phase. Six
@@ -10,7 +11,7 @@
 // failure panels' OK buttons live here too, since they hand over to the poll.
 class PeriodicPoll {
 public:
-    static constexpr int IntervalMs = 5000;
+    static constexpr int IntervalMs = kStatusPollIntervalMs;
     static constexpr std::int32_t MissesForLost = 6;
 
     PeriodicPoll(MonitorContext& context, CheckChain& chain, AdministratorRule& rule)

@@ -1,8 +1,8 @@
 #include "pages/FieldChecks.h"
 
-#include "ui/PageServices.h"
 #include "pages/EditValues.h"
 #include "platform/Dialogs.h"
+#include "ui/PageServices.h"
 
 #include <QLineEdit>
 #include <QWidget>

@@ -1,8 +1,5 @@
 #include "pages/GameingEditUnit.h"
 
-#include "ui/ImageButtonPair.h"
-#include "ui/PageServices.h"
-#include "ui/TextLoader.h"
 #include "link/ListCodecs.h"
 #include "link/Reservations.h"
 #include "link/RuleRows.h"
@@ -10,6 +7,9 @@
 #include "pages/EditValues.h"
 #include "pages/PageControls.h"
 #include "text/MessageCatalogue.h"
+#include "ui/ImageButtonPair.h"
+#include "ui/PageServices.h"
+#include "ui/TextLoader.h"
 
 #include <QComboBox>
 #include <QFrame>

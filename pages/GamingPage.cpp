@@ -1,9 +1,8 @@
 #include "pages/GamingPage.h"
 
-#include "ui/Session.h"
 #include "ui/PageServices.h"
+#include "ui/Session.h"
 
-#include "ui/ChangeSequence.h"
 #include "link/ListCodecs.h"
 #include "link/Reservations.h"
 #include "pages/DisplayText.h"
@@ -13,6 +12,7 @@
 #include "pages/RuleListController.h"
 #include "pages/RuleListView.h"
 #include "text/MessageCatalogue.h"
+#include "ui/ChangeSequence.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,15 +1,15 @@
 #include "pages/RemoteAccessPage.h"
 
-#include "ui/Session.h"
 #include "ui/PageServices.h"
+#include "ui/Session.h"
 
-#include "ui/ChangeSequence.h"
 #include "link/Protocol.h"
 #include "link/SettingsModel.h"
 #include "pages/EditValues.h"
 #include "pages/FieldChecks.h"
 #include "pages/PageControls.h"
 #include "text/MessageCatalogue.h"
+#include "ui/ChangeSequence.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

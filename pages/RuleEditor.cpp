@@ -1,15 +1,15 @@
 #include "pages/RuleEditor.h"
 
+#include "help/HelpWindowSet.h"
+#include "pages/RuleListView.h"
+#include "platform/Dialogs.h"
+#include "resources/Artwork.h"
 #include "ui/DesktopPlacement.h"
 #include "ui/DialogTitleBar.h"
 #include "ui/FontRule.h"
 #include "ui/ImageButtonPair.h"
 #include "ui/PageServices.h"
 #include "ui/TextLoader.h"
-#include "help/HelpWindowSet.h"
-#include "pages/RuleListView.h"
-#include "platform/Dialogs.h"
-#include "resources/Artwork.h"
 
 #include <QFont>
 #include <QShowEvent>

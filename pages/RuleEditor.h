@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/HelpWindowId.h"
 #include "pages/FieldChecks.h"
+#include "ui/HelpWindowId.h"
 
 #include <QDialog>
 

@@ -1,10 +1,10 @@
 #include "pages/RuleListController.h"
 
-#include "ui/PageServices.h"
 #include "link/SettingsModel.h"
 #include "pages/RuleListView.h"
 #include "platform/Dialogs.h"
 #include "text/MessageCatalogue.h"
+#include "ui/PageServices.h"
 
 #include <QPushButton>
 #include <QTreeWidget>

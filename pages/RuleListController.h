@@ -1,10 +1,11 @@
 #pragma once
 
-#include "ui/ChangeSequence.h"
 #include "link/RuleRows.h"
 #include "pages/RuleEditor.h"
+#include "ui/ChangeSequence.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <cstddef>
@@ -100,5 +101,5 @@ private:
     Controls controls_;
     PageServices& services_;
     Page page_;
-    RuleEditor* editor_ = nullptr;
+    QPointer<RuleEditor> editor_; // a dialog of the program's windows, which may go first
 };

@@ -3,7 +3,6 @@
 #include "ui/PageServices.h"
 #include "ui/Session.h"
 
-#include "ui/ChangeSequence.h"
 #include "link/Protocol.h"
 #include "link/SettingsModel.h"
 #include "pages/DisplayText.h"
@@ -12,6 +11,7 @@
 #include "pages/PageControls.h"
 #include "pages/WepKeyFormat.h"
 #include "text/MessageCatalogue.h"
+#include "ui/ChangeSequence.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -341,8 +341,8 @@ WirelessSettings TWirelessPage::Settings() const {
     } else if (policy == PolicyWEP) {
         v.security = WirelessSecurity::WEP;
     } else {
-        v.security = CBWPAEncryption->currentIndex() == WPATKIP ? WirelessSecurity::WPATKIP
-                                                               : WirelessSecurity::WPAAES;
+        v.security =
+            CBWPAEncryption->currentIndex() == WPATKIP ? WirelessSecurity::WPATKIP : WirelessSecurity::WPAAES;
     }
     // The method the visible choices stand for; without a format the hidden combo's stands.
     const int format = CBKeyFormat->currentIndex();
@@ -376,25 +376,28 @@ void TWirelessPage::BtnWirelessApplyClick() {
 }
 
 void TWirelessPage::SendWirelessSettings() {
+    const WirelessSettings values = Settings();
     const bool securityOn = CBEnableWirelessSecurity->isChecked();
     // Security ticked with no kind chosen leaves the WEP box as it is.
     const bool showWEP = !securityOn || CBEncryptionPolicy->currentIndex() >= 0;
+    const int methodIndex = CBEncryptionMethod->currentIndex();
     RouterChange change;
     change.confirmation = texts_.MSGWirelessApplyConfirm;
-    change.update = UpdateWith(Settings());
+    change.update = UpdateWith(values);
     change.commands = {SendCommand(CmdSetWireless)};
     change.sectionsToShowOnFailure = {Section::Wireless};
-    // The WEP box and the hidden method combo follow what was sent.
-    change.whenSent = [this, showWEP] {
-        if (showWEP) {
-            CBEnableWEP->setChecked(model_.settings.WirelessSecurity == SecurityWEP);
-        }
-        if (const auto method = ShownWEPMethod(model_.settings)) {
-            CBEncryptionMethod->setCurrentIndex(*method == WEPMethodNone ? -1 : *method);
-        }
-    };
     if (RunChange(services_, change) != ChangeOutcome::Sent) {
         return;
+    }
+    // Once the wait is over, the WEP box and the hidden method combo follow what was sent.
+    const bool wep = values.security == WirelessSecurity::WEP;
+    if (showWEP) {
+        CBEnableWEP->setChecked(wep);
+    }
+    if (wep) {
+        CBEncryptionMethod->setCurrentIndex(values.wepMethod == WEPMethodNone ? -1 : int{values.wepMethod});
+    } else {
+        CBEncryptionMethod->setCurrentIndex(methodIndex);
     }
     if (!securityOn) {
         // The router panel shows the unsecured network now; this page shows it already.

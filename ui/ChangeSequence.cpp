@@ -1,11 +1,10 @@
 #include "ui/ChangeSequence.h"
 
-#include "ui/PageServices.h"
-#include "ui/Session.h"
 #include "link/SettingsModel.h"
-#include "monitor/PeriodicPoll.h"
 #include "platform/Dialogs.h"
 #include "text/MessageCatalogue.h"
+#include "ui/PageServices.h"
+#include "ui/Session.h"
 
 #include <memory>
 
@@ -106,7 +105,7 @@ ChangeOutcome RunChange(PageServices& services, const RouterChange& change) {
         for (Section section : change.sectionsToShowOnFailure)
             services.CurrentSession().Changed(section);
         services.UserDialogs().MessageBox(texts.ErrRefreshFail, texts.Warning, mb::Ok | mb::IconWarning);
-        services.StartPoll(PeriodicPoll::IntervalMs);
+        services.StartPoll(kStatusPollIntervalMs);
         return ChangeOutcome::SendFailed;
     }
     if (change.whenSent)
@@ -117,6 +116,6 @@ ChangeOutcome RunChange(PageServices& services, const RouterChange& change) {
         services.UserDialogs().MessageBox(change.doneMessage, QString(), mb::Ok);
     // A router lost meanwhile has started a new check run, which owns the timers now.
     if (services.ModelEpoch() == epoch)
-        services.StartPoll(PeriodicPoll::IntervalMs);
+        services.StartPoll(kStatusPollIntervalMs);
     return ChangeOutcome::Sent;
 }

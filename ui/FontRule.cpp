@@ -1,7 +1,7 @@
 #include "ui/FontRule.h"
 
 #include "core/LanguageSectionTable.h"
-#include "app/PageControl.h"
+#include "ui/PageControl.h"
 
 #include <QApplication>
 #include <QComboBox>

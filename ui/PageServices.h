@@ -10,6 +10,9 @@ struct MessageCatalogue;
 struct RouterModel;
 class Session;
 
+// The status poll's interval while the program watches a router.
+inline constexpr int kStatusPollIntervalMs = 5000;
+
 // What the settings pages, the rule editors and the administration and firmware dialogs need of
 // the rest of the program. The main window provides the real one; tests provide their own.
 class PageServices {

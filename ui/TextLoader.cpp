@@ -1,9 +1,9 @@
 #include "ui/TextLoader.h"
 
-#include "ui/FontRule.h"
 #include "core/LanguageSectionTable.h"
 #include "core/UITextCatalogue.h"
 #include "platform/SystemLanguage.h"
+#include "ui/FontRule.h"
 
 #include <QAbstractButton>
 #include <QAction>

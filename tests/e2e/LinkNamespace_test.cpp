@@ -10,10 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <fstream>
 #include <chrono>
+#include <cstdio>
 #include <deque>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -237,7 +237,8 @@ int Pc() {
     std::this_thread::sleep_for(200ms);
     const auto asked = std::chrono::steady_clock::now();
     listener.Stop();
-    if (std::chrono::steady_clock::now() - asked > 250ms) // woken, not waiting out a poll (slack for loaded machines)
+    if (std::chrono::steady_clock::now() - asked >
+        250ms) // woken, not waiting out a poll (slack for loaded machines)
         return SlowStop;
 
     if (*model->link.receivedFlagOf(ReplyStatus) != 1)

@@ -12,11 +12,11 @@
 // hold-queries, once the first run's listener is started and before its queries go out, the runner
 // prints "<seconds> held" and the whole program waits (its reply listener keeps receiving) until the
 // line "go" comes on stdin.
-#include "app/MainUnit.h"
 #include "app/ConnectionMonitor.h"
+#include "app/MainUnit.h"
+#include "app/RouterConnection.h"
 #include "monitor/DiagnosticsPage.h"
 #include "monitor/FailurePanels.h"
-#include "app/RouterConnection.h"
 #include "support/RunnerTray.h"
 
 #include <QApplication>
@@ -78,7 +78,8 @@ std::string ReadLineBlocking() {
 
 int main(int argc, char** argv) {
     if (argc < 3 || argc > 6) {
-        std::fprintf(stderr, "usage: MonitorRunner SECONDS RUNTIME_FOLDER [press-ok] [signals] [hold-queries]\n");
+        std::fprintf(stderr,
+                     "usage: MonitorRunner SECONDS RUNTIME_FOLDER [press-ok] [signals] [hold-queries]\n");
         return 2;
     }
     QApplication app(argc, argv);

@@ -33,19 +33,19 @@
 // Start it inside a test LAN's "pc" namespace; never in the machine's own.
 // Usage: PageRunner RUNTIME_FOLDER
 #include "admin/AuthorizationUnit.h"
-#include "ui/ClickableLabel.h"
+#include "app/ConnectionMonitor.h"
 #include "app/MainUnit.h"
-#include "app/PageControl.h"
-#include "app/PageTabRow.h"
 #include "app/ProgramWindows.h"
+#include "app/RouterConnection.h"
 #include "app/WaitUnit.h"
 #include "firmware/CheckFirmwareUnit.h"
 #include "firmware/UpgradeFirmwareOngoingUnit.h"
-#include "app/ConnectionMonitor.h"
-#include "app/RouterConnection.h"
 #include "platform/Dialogs.h"
 #include "platform/ShellOpen.h"
 #include "support/RunnerTray.h"
+#include "ui/ClickableLabel.h"
+#include "ui/PageControl.h"
+#include "ui/PageTabRow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -365,7 +365,8 @@ int main(int argc, char** argv) {
     bool checking = true;
     QTimer sampler;
     QObject::connect(&sampler, &QTimer::timeout, [&] {
-        const bool running = frm.session.Flags().InitialCheckRunning != 0 || !frm.PanelInitialChecking->isHidden();
+        const bool running =
+            frm.session.Flags().InitialCheckRunning != 0 || !frm.PanelInitialChecking->isHidden();
         if (checking && !running)
             Event({"checked", PanelShown(frm)});
         checking = running;

@@ -1,7 +1,7 @@
 #include "app/AboutPage.h"
-#include "ui/ClickableLabel.h"
 #include "app/MainUnit.h"
 #include "platform/ShellOpen.h"
+#include "ui/ClickableLabel.h"
 #include "ui/support/ShellTestEnvironment.h"
 
 #include <QFile>

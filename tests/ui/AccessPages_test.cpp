@@ -4,10 +4,10 @@
 
 #include "access/MACAccessControlUnit.h"
 #include "access/ParentalControlUnit.h"
-#include "ui/ClickableLabel.h"
-#include "ui/ImageButtonPair.h"
 #include "link/Protocol.h"
 #include "link/RuleRows.h"
+#include "ui/ClickableLabel.h"
+#include "ui/ImageButtonPair.h"
 #include "ui/support/ScriptedDialogs.h"
 
 #include <QApplication>
@@ -521,6 +521,23 @@ TEST_F(AccessPages, MACApplySendsTheRulesInRowOrderThenUntickedKeepsThemOff) {
     mac().BtnMACAccessRuleRestoreClick();
     EXPECT_FALSE(mac().CBEnableMACControl->isChecked());
     EXPECT_FALSE(Shown("LVMACAccess"));
+}
+
+// With no operating type (the section was cleared) the rules go out as denied, switched as the box
+// says, and the mode the model holds stays.
+TEST_F(AccessPages, MACApplyWithNoTypeSendsDenyAndKeepsTheMode) {
+    for (const bool ticked : {true, false}) {
+        SCOPED_TRACE(ticked ? "ticked" : "unticked");
+        services.sink.sent.clear();
+        model.settings.MACAccessControl = MACGrantKeptOff;
+        model.settings.MACList.clear();
+        mac().CBMACRuleType1->setCurrentIndex(-1);
+        mac().CBEnableMACControl->setChecked(ticked);
+        mac().BtnMACAccessRuleApplyClick();
+        EXPECT_EQ(Sent(CmdSetMACAccess).substr(0, 3), (std::string{'1', ticked ? '1' : '0', MACRuleDeny}));
+        EXPECT_EQ(model.settings.MACAccessControl, MACGrantKeptOff);
+        EXPECT_EQ(std::string(model.settings.MACList.view()), "00:11:22:33:44:66");
+    }
 }
 
 TEST_F(AccessPages, MACDeleteAllThenApplySendsNoRuleAndRestoreStaysEmpty) {

@@ -2,15 +2,15 @@
 // from, every key of the file is read by some window, and no language leaves a text empty that
 // English fills.
 
-#include "core/IniFile.h"
-#include "core/LanguageSectionTable.h"
-#include "ui/TextLoader.h"
-#include "help/HelpWindowTable.h"
 #include "access/MACAccessControlUnit.h"
 #include "access/MACAccessPage.h"
 #include "access/ParentalControlUnit.h"
+#include "core/IniFile.h"
+#include "core/LanguageSectionTable.h"
+#include "help/HelpWindowTable.h"
 #include "pages/GameingEditUnit.h"
 #include "text/MainWindowTextTable.h"
+#include "ui/TextLoader.h"
 #include "ui/support/FakePageServices.h"
 
 #include <QStringDecoder>
@@ -183,15 +183,19 @@ std::vector<WindowKeys> WindowsToBeBuilt() {
           "_BtnSubmitCaption", "_BtnCancelCaption", "_ErrOriginalPasswdNotEntered", "_ErrNewPasswdNotEntered",
           "_ErrConfirmPasswdNotEntered", "_ErrInvalidOriginalPasswd", "_ErrPasswdConfirmFail",
           "_MSGChangePasswdConfirm", "_MSGPasswdChanged"}},
-        {"TConfigHistoryFrm",
-         {"_ConfigHistoryFrmCaption", "_LVConfigHistoryColumn0", "_LVConfigHistoryColumn1", "_BtnLoadCaption",
-          "_BtnDeleteCaption", "_BtnCloseCaption", "_GBConfigInfoCaption", "_LblWanNetmaskCaption",
-          "_LblWanGatewayCaption", "_LblWanDNSCaption", "_LblWanMACCaption",
-          "_LblConfigFileUnavailableCaption", "_LblPossibleCause0Caption", "_LblPossibleCause1Caption",
-          "_LblRTOperationModeCaption", "_LblRTConnectionTypeCaption", "_LblRTWanIPCaption",
-          "_LblRTDeviceNameCaption", "_LblChannelNoCaption", "_LblNetworkModeCaption", "_LblRTWEPCaption",
-          "_MSGLoadConfigConfirm", "_MSGDeleteConfigConfirm", "_ErrNoConfigHistory", "_ErrConfigNotSpecified",
-          "_ErrConfigDeleteNotSpecified"}},
+        {"TConfigHistoryFrm", {"_ConfigHistoryFrmCaption",   "_LVConfigHistoryColumn0",
+                               "_LVConfigHistoryColumn1",    "_BtnLoadCaption",
+                               "_BtnDeleteCaption",          "_BtnCloseCaption",
+                               "_GBConfigInfoCaption",       "_LblWanNetmaskCaption",
+                               "_LblWanGatewayCaption",      "_LblWanDNSCaption",
+                               "_LblWanMACCaption",          "_LblConfigFileUnavailableCaption",
+                               "_LblPossibleCause0Caption",  "_LblPossibleCause1Caption",
+                               "_LblRTOperationModeCaption", "_LblRTConnectionTypeCaption",
+                               "_LblRTWanIPCaption",         "_LblRTDeviceNameCaption",
+                               "_LblChannelNoCaption",       "_LblNetworkModeCaption",
+                               "_LblRTWEPCaption",           "_MSGLoadConfigConfirm",
+                               "_MSGDeleteConfigConfirm",    "_ErrNoConfigHistory",
+                               "_ErrConfigNotSpecified",     "_ErrConfigDeleteNotSpecified"}},
         {"TCheckFirmwareFrm", {"_CheckFirmwareFrmCaption", "_LblChecking0", "_LblChecking2", "_FWUpToDate"}},
         // The check dialog keeps its built-in English for the rest of its texts.
         {"TCheckFirmwareFrm",

@@ -1,8 +1,8 @@
 #include "MainPagesFixture.h"
 
 #include "app/MainUnit.h"
-#include "app/PageControl.h"
 #include "ui/ControlDirectory.h"
+#include "ui/PageControl.h"
 #include "ui/support/FakeTray.h"
 
 #include <QAction>

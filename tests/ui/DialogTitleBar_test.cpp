@@ -27,7 +27,7 @@ TEST(DialogTitleBar, NoDialogOffersToMinimizeMaximizeOrClose) {
     QWidget sheet;
     TMACAccessPage macPage(&sheet, services);
 
-    TAuthorizationFrm gate(*mainFrm, [] {});
+    TAuthorizationFrm gate(mainFrm.get(), mainFrm->session);
     TPasswdFrm passwd(services, mainFrm.get());
     TGamingEditFrm gaming(mainFrm.get(), services);
     TParentalControlFrm parental(mainFrm.get(), services);
@@ -48,8 +48,9 @@ TEST(DialogTitleBar, NoDialogOffersToMinimizeMaximizeOrClose) {
             EXPECT_FALSE(flags.testFlag(button)) << std::hex << button;
         // Fixed in size, so that no window manager offers to maximize it either; the upload's
         // progress dialog alone has a sizeable frame, and its title bar still offers no maximize.
-        if (dialog != &upgrade)
+        if (dialog != &upgrade) {
             EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
+        }
     }
 }
 

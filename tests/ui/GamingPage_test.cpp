@@ -2,12 +2,12 @@
 // Restore, Apply), the editor's checks in order, what it stores, and the reservations they keep.
 #include "MainPagesFixture.h"
 
-#include "ui/ClickableLabel.h"
-#include "ui/ImageButtonPair.h"
 #include "link/ListCodecs.h"
 #include "link/Protocol.h"
 #include "link/RuleRows.h"
 #include "pages/GameingEditUnit.h"
+#include "ui/ClickableLabel.h"
+#include "ui/ImageButtonPair.h"
 #include "ui/support/ScriptedDialogs.h"
 
 #include <QApplication>

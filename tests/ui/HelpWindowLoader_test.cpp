@@ -1,10 +1,10 @@
-#include "ui/FontRule.h"
 #include "core/IniFile.h"
 #include "core/LanguageSectionTable.h"
 #include "core/UITextCatalogue.h"
 #include "help/HelpWindow.h"
 #include "help/HelpWindowSet.h"
 #include "platform/SystemLanguage.h"
+#include "ui/FontRule.h"
 
 #include <QDir>
 #include <QFontMetrics>

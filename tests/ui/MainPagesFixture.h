@@ -7,9 +7,9 @@
 #include "access/ParentalPage.h"
 #include "admin/AdministrationPage.h"
 #include "admin/AdvancedSettingsPage.h"
+#include "app/MainPages.h"
 #include "link/SettingsModel.h"
 #include "pages/GamingPage.h"
-#include "app/MainPages.h"
 #include "pages/NetworkOverviewPage.h"
 #include "pages/RemoteAccessPage.h"
 #include "pages/WirelessPage.h"
@@ -207,9 +207,9 @@ inline void FillSample(RouterModel& model) {
 
 // The sections in the order a profile load shows them.
 inline void ShowAllSections(Session& session) {
-    for (Section section : {Section::RouterStatus, Section::Wireless, Section::ParentalControl,
-                            Section::MACAccess, Section::PortForwarding, Section::RemoteAccess,
-                            Section::NetworkTree}) {
+    for (Section section :
+         {Section::RouterStatus, Section::Wireless, Section::ParentalControl, Section::MACAccess,
+          Section::PortForwarding, Section::RemoteAccess, Section::NetworkTree}) {
         session.Changed(section);
     }
 }

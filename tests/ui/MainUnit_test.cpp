@@ -1,11 +1,11 @@
 #include "app/AboutPage.h"
-#include "ui/ClickableLabel.h"
-#include "ui/ImageButtonPair.h"
 #include "app/MainUnit.h"
-#include "app/PageControl.h"
-#include "app/PageTabRow.h"
 #include "core/TabTable.h"
 #include "platform/WorkerThread.h"
+#include "ui/ClickableLabel.h"
+#include "ui/ImageButtonPair.h"
+#include "ui/PageControl.h"
+#include "ui/PageTabRow.h"
 #include "ui/support/ScriptedDialogs.h"
 #include "ui/support/ShellTestEnvironment.h"
 
@@ -31,10 +31,11 @@ class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
         mainFrm = environment.MakeMainFrm(tray);
-        mainFrm->links.HideAllHelpWindows = [this] { ++helpHideAllCalls; };
-        mainFrm->links.ShowHelpWindow = [this](HelpWindowId id) { helpShown.push_back(id); };
-        mainFrm->links.ShowPasswordGate = [this] { ++gateShows; };
-        mainFrm->links.BtnDiagnosticsClearClick = [this] { ++diagnosticsClears; };
+        QObject::connect(mainFrm.get(), &TMainFrm::HelpWindowsHideAsked, [this] { ++helpHideAllCalls; });
+        QObject::connect(mainFrm.get(), &TMainFrm::HelpWindowAsked,
+                         [this](HelpWindowId id) { helpShown.push_back(id); });
+        QObject::connect(mainFrm.get(), &TMainFrm::PasswordGateAsked, [this] { ++gateShows; });
+        QObject::connect(mainFrm.get(), &TMainFrm::DiagnosticsClearAsked, [this] { ++diagnosticsClears; });
     }
 
     // Start-up, then the full window in the tray, as after a check that found the router.
@@ -160,7 +161,8 @@ TEST_F(ShellTest, ExitCloseMessageAndSessionEndAllEndTheSameWay) {
         frame->ReceiveThread = std::make_unique<IdleWorker>();
         frame->ReceiveThread->Start();
         upload.Start();
-        frame->links.RunningUpload = [&upload] { return &upload; };
+        QObject::connect(frame.get(), &TMainFrm::WorkersTerminateAsked, [&upload] { upload.Terminate(); });
+        QObject::connect(frame.get(), &TMainFrm::WorkersStopAsked, [&upload] { upload.Stop(); });
         QSignalSpy ended(frame.get(), &TMainFrm::ProgramEnded);
 
         QLocalSocket peer;
@@ -489,7 +491,8 @@ TEST_F(ShellTest, ImageButtonsOpenHelpOnlyOnAClickOfTheSelectedPicture) {
 
     // The overview's two buttons reset each other; the refresh button refreshes the tree.
     int refreshes = 0;
-    mainFrm->links.RefreshNetworkTree = [&] { ++refreshes; };
+    QObject scope; // ends the connection with this test
+    QObject::connect(mainFrm.get(), &TMainFrm::NetworkTreeRefreshAsked, &scope, [&] { ++refreshes; });
     QWidget* overview = mainFrm->TabSheet(PageIndex::NetworkOverview);
     auto* helpUnselected = overview->findChild<ClickableLabel*>(QStringLiteral("ImageNetworkViewUnselected"));
     auto* refreshUnselected =

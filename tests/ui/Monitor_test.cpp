@@ -1,14 +1,14 @@
 // The connection monitor on a real main window with its pages: check runs driven through the
 // window's timers' handlers against a scripted router, then what the user sees.
 #include "admin/AuthorizationUnit.h"
-#include "app/MainUnit.h"
-#include "app/PageControl.h"
 #include "app/ConnectionMonitor.h"
+#include "app/MainPages.h"
+#include "app/MainUnit.h"
 #include "core/TabTable.h"
 #include "monitor/DiagnosticsPage.h"
 #include "monitor/FailurePanels.h"
-#include "app/MainPages.h"
 #include "pages/NetworkOverviewPage.h"
+#include "ui/PageControl.h"
 #include "ui/support/ShellTestEnvironment.h"
 
 #include <QDialog>
@@ -43,7 +43,8 @@ protected:
         mainFrm = environment.MakeMainFrm(tray);
         monitor =
             std::make_unique<ConnectionMonitor>(*mainFrm, mainFrm->Pages.get(), ConnectionMonitor::Workers{});
-        mainFrm->links.SendRouterCommand = [this](CommandCode code) { return Answer(code); };
+        QObject::connect(mainFrm.get(), &TMainFrm::RouterCommandAsked,
+                         [this](CommandCode code) { Answer(code); });
         ASSERT_EQ(mainFrm->FormCreate(), TMainFrm::StartResult::Running);
     }
 
@@ -374,7 +375,7 @@ TEST_F(MonitorTest, ButtonsThatStopTheCheckOrSendEmptiedPagesWaitForTheRunToEnd)
 TEST_F(MonitorTest, RouterLostCancelsThePasswordGate) {
     StartUpCheck();
     mainFrm->session.Model().settings.Password = "Secret12";
-    TAuthorizationFrm gate(*mainFrm, [] {});
+    TAuthorizationFrm gate(mainFrm.get(), mainFrm->session);
     gate.show();
     ASSERT_EQ(mainFrm->session.Flags().ModalBusyFlag, 1);
 

@@ -2,8 +2,8 @@
 // runs: checks in order, confirmation, the scratch encode, the send, the commit, the roll-back.
 #include "MainPagesFixture.h"
 
-#include "ui/ChangeSequence.h"
 #include "link/Protocol.h"
+#include "ui/ChangeSequence.h"
 #include "ui/support/ScriptedDialogs.h"
 
 #include <QApplication>
@@ -102,8 +102,7 @@ TEST_F(PageApply, AFailedSendPutsTheModelBackAndSaysSo) {
 TEST_F(PageApply, ACommandThatWouldNotEncodeSendsNothingAtAll) {
     RouterChange change;
     change.commands = {
-        SendCommand(CmdSetPassword),
-        SendCommand(CmdSetRemoteAccess),
+        SendCommand(CmdSetPassword), SendCommand(CmdSetRemoteAccess),
         [](CommandSender&) { return SendStatus::ListTooLong; }, // a list that would not fit
     };
     EXPECT_EQ(RunChange(services, change), ChangeOutcome::Refused);
@@ -394,8 +393,8 @@ TEST_F(PageApply, AnASCIIWEPKeyGoesOutAsHexOfItsMethod) {
     EXPECT_TRUE(wireless().CBEnableWEP->isChecked());
 }
 
-// The key format and length choose the WEP method; without a format the hidden method stands. After
-// the send the hidden method combo shows what went out.
+// The key format and length choose the WEP method; without a format the hidden method stands. Once
+// the wait after the send is over, the WEP box and the hidden method combo show what went out.
 TEST_F(PageApply, TheWEPMethodFollowsTheKeyFormatAndLength) {
     struct Case {
         const char* name;
@@ -430,7 +429,13 @@ TEST_F(PageApply, TheWEPMethodFollowsTheKeyFormatAndLength) {
             key->clear();
         p.CBKeyNo->setCurrentIndex(0);
         p.CBEnableWEP->setChecked(false);
+        services.onWait = [&] {
+            EXPECT_FALSE(p.CBEnableWEP->isChecked()) << "during the wait";
+            EXPECT_EQ(p.CBEncryptionMethod->currentIndex(), c.hiddenMethod) << "during the wait";
+        };
+        const int waits = services.waits;
         Press("BtnWirelessApply");
+        EXPECT_EQ(services.waits, waits + 1);
         ASSERT_EQ(services.Codes(), (std::vector<int>{CmdSetWireless, CmdCommit}));
         EXPECT_EQ(model.settings.WEPEncryptionMethod, c.sent);
         EXPECT_EQ(p.CBEncryptionMethod->currentIndex(), c.sent == WEPMethodNone ? -1 : int{c.sent});

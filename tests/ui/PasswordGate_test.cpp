@@ -2,10 +2,10 @@
 // after a login; the gate's and the password dialog's captions in every language.
 #include "admin/AuthorizationUnit.h"
 #include "admin/PasswdUnit.h"
-#include "ui/FontRule.h"
-#include "core/LanguageSectionTable.h"
 #include "app/MainUnit.h"
-#include "app/PageControl.h"
+#include "core/LanguageSectionTable.h"
+#include "ui/FontRule.h"
+#include "ui/PageControl.h"
 #include "ui/support/CaptionFit.h"
 #include "ui/support/FakePageServices.h"
 #include "ui/support/KeyCatalogue.h"
@@ -30,7 +30,10 @@ protected:
         mainFrm->session.Model().link.RouterReachable = 1;
         mainFrm->session.Model().settings.OperationMode = GatewayMode;
         mainFrm->session.Model().settings.Password = "Secret12";
-        gate = std::make_unique<TAuthorizationFrm>(*mainFrm, [this] { ++exits; });
+        gate = std::make_unique<TAuthorizationFrm>(mainFrm.get(), mainFrm->session);
+        QObject::connect(gate.get(), &TAuthorizationFrm::Passed, mainFrm.get(),
+                         &TMainFrm::ShowSettingsAfterLogin);
+        QObject::connect(gate.get(), &TAuthorizationFrm::ThirdMiss, [this] { ++exits; });
         gate->show();
     }
 
@@ -98,7 +101,8 @@ TEST_F(PasswordGate, TheThirdMissInARowEndsTheProgram) {
 
 TEST_F(PasswordGate, TheThirdMissLeavesThroughExitWhichReleasesTheAdministratorRole) {
     gate.reset();
-    TAuthorizationFrm realExit(*mainFrm);
+    TAuthorizationFrm realExit(mainFrm.get(), mainFrm->session);
+    QObject::connect(&realExit, &TAuthorizationFrm::ThirdMiss, mainFrm.get(), &TMainFrm::MenuItemExitClick);
     realExit.show();
     QSignalSpy ended(mainFrm.get(), &TMainFrm::ProgramEnded);
     for (const char* entry : {"a", "b", "c"}) {
@@ -189,10 +193,11 @@ TEST_F(PasswordGate, TheTrayOpensTheGateAndLeavesItAloneWhileItIsUp) {
     gate->hide();
     mainFrm->session.Flags().ModalBusyFlag = 0;
     int shows = 0;
-    mainFrm->links.ShowPasswordGate = [&] {
+    QObject scope; // ends the connection with this test
+    QObject::connect(mainFrm.get(), &TMainFrm::PasswordGateAsked, &scope, [&] {
         ++shows;
         gate->show();
-    };
+    });
     mainFrm->TrayIconDoubleClick();
     mainFrm->TrayIconDoubleClick();
     EXPECT_EQ(shows, 1);
@@ -219,7 +224,7 @@ TEST_P(AdministrationDialogTexts, EveryCaptionShowsWhole) {
     RouterModel model;
     MessageCatalogue texts;
     FakePageServices services(model, texts);
-    TAuthorizationFrm gate(*mainFrm, [] {});
+    TAuthorizationFrm gate(mainFrm.get(), mainFrm->session);
     TPasswdFrm passwd(services, nullptr);
 
     std::vector<std::string> cutOff;

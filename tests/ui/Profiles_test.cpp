@@ -269,13 +269,19 @@ TEST_F(Profiles, AValueAPageWouldRefuseSendsNothing) {
         {saved, "WEPKey1", "WEPKey1: 012345678", "WEPKey"},
         {saved, "WEPKey1", "WEPKey1: ", "WEPKey"},
         {saved, "WEPKey3", "WEPKey3: 0123", "WEPKey"},
-        {saved, "WEPKey2", "WEPKey2: 01234\x02" "6789", "WEPKey"},
+        {saved, "WEPKey2",
+         "WEPKey2: 01234\x02"
+         "6789",
+         "WEPKey"},
         {saved, "WEPDefaultKey", "WEPDefaultKey: 3", "WEPDefaultKey"},
         {saved, "WEPDefaultKey", "WEPDefaultKey: 5", "WEPDefaultKey"},
         {saved, "WEPDefaultKey", "WEPDefaultKey: 0", "WEPDefaultKey"},
         {wpa, "WPA_PSK", "WPA_PSK: seven c", "WPA_PSK"},
         {wpa, "WPA_PSK", "WPA_PSK: ", "WPA_PSK"},
-        {wpa, "WPA_PSK", "WPA_PSK: eight\x02" "ch", "WPA_PSK"},
+        {wpa, "WPA_PSK",
+         "WPA_PSK: eight\x02"
+         "ch",
+         "WPA_PSK"},
         {wpa, "WPA_Rekey", "WPA_Rekey: 0", "WPA_Rekey"},
         {wpa, "WPA_Rekey", "WPA_Rekey: -5", "WPA_Rekey"},
         {wpa, "WPA_Rekey", "WPA_Rekey: 10000", "WPA_Rekey"},
@@ -362,6 +368,23 @@ TEST_F(Profiles, LoadStopsAtTheFirstFailedSendAndPutsTheModelBack) {
     EXPECT_EQ(WriteProfile(model).value(), before);
     EXPECT_EQ(Shown(), QStringList{"_ErrRefreshFail"});
     EXPECT_EQ(services.waits, 0);
+}
+
+// A page shows its group as the file has it; only the command then settles it. A MAC mode that
+// grants with no rule listed shows the grant type, and goes out as "no rule in use".
+TEST_F(Profiles, ThePagesShowTheLoadedValuesBeforeTheyAreSent) {
+    Save("home.pro");
+    std::string file = WithLine(Bytes("home.pro"), "MACAccessControl", "MACAccessControl: Allow");
+    file = WithLine(file, "MACList", "MACList: NotSet");
+    ASSERT_TRUE(WriteFileAtomically(PathOf("allow.pro").toStdString(), file));
+    ChangeModel();
+    dialogs.files.push_back(PathOf("allow.pro"));
+    actions.BtnLoadConfigClick();
+    ASSERT_EQ(services.Codes(), kLoadCodes);
+    EXPECT_EQ(services.sink.sent[4].payload, "0");
+    EXPECT_EQ(model.settings.MACAccessControl, OffFlag);
+    EXPECT_TRUE(pages->MACAccess().CBEnableMACControl->isChecked());
+    EXPECT_EQ(pages->MACAccess().CBMACRuleType1->currentIndex(), 0) << "the grant type as loaded";
 }
 
 // ---- the history dialog ----

@@ -1,7 +1,7 @@
-#include "ui/FontRule.h"
-#include "ui/TextLoader.h"
 #include "core/UITextCatalogue.h"
 #include "platform/SystemLanguage.h"
+#include "ui/FontRule.h"
+#include "ui/TextLoader.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -15,23 +15,23 @@
 #include "admin/ConfigHistoryUnit.h"
 #include "admin/PasswdUnit.h"
 #include "admin/ProfileFile.h"
-#include "ui/ClickableLabel.h"
-#include "ui/FontRule.h"
-#include "ui/ImageButtonPair.h"
-#include "core/LanguageSectionTable.h"
+#include "app/MainPages.h"
 #include "app/MainWindowServices.h"
-#include "app/PageControl.h"
 #include "app/ProgramLanguage.h"
 #include "app/WaitUnit.h"
+#include "core/LanguageSectionTable.h"
 #include "firmware/CheckFirmwareUnit.h"
 #include "firmware/UpgradeFirmwareOngoingUnit.h"
 #include "monitor/DiagnosticsPage.h"
 #include "monitor/FailurePanels.h"
 #include "pages/GameingEditUnit.h"
 #include "pages/GamingPage.h"
-#include "app/MainPages.h"
 #include "pages/NetworkOverviewPage.h"
 #include "pages/PageControls.h"
+#include "ui/ClickableLabel.h"
+#include "ui/FontRule.h"
+#include "ui/ImageButtonPair.h"
+#include "ui/PageControl.h"
 #include "ui/support/CaptionFit.h"
 #include "ui/support/DemoRouter.h"
 #include "ui/support/ScriptedDialogs.h"
@@ -73,9 +73,9 @@ protected:
         UseSystemLanguage(); // the fonts and Qt's translations, as start-up sets them
         mainFrm = environment.MakeMainFrm(tray);
         FillDemoRouter(mainFrm->session.Model());
-        for (const Section section : {Section::RouterStatus, Section::Wireless, Section::ParentalControl,
-                                      Section::MACAccess, Section::PortForwarding, Section::RemoteAccess,
-                                      Section::NetworkTree}) {
+        for (const Section section :
+             {Section::RouterStatus, Section::Wireless, Section::ParentalControl, Section::MACAccess,
+              Section::PortForwarding, Section::RemoteAccess, Section::NetworkTree}) {
             mainFrm->session.Changed(section);
         }
         dialogs.onShowModal = ShowOnly;
@@ -180,7 +180,7 @@ protected:
     }
 
     void CheckPasswordAndWaitDialogs() {
-        TAuthorizationFrm gate(*mainFrm);
+        TAuthorizationFrm gate(mainFrm.get(), mainFrm->session);
         Check("AuthorizationFrm", gate);
         TPasswdFrm passwd(Services(), mainFrm.get());
         Check("PasswdFrm", passwd);

@@ -55,11 +55,11 @@ public:
     }
     void StartListener() override { events.push_back("listener started"); }
     void StopListener() override { events.push_back("listener stopped"); }
-    bool SendRouterCommand(CommandCode code) override {
+    void SendRouterCommand(CommandCode code) override {
         sent.push_back(code);
         LinkState& link = model_->link;
         if (!router.answers || router.dropped.count(code) == 1) {
-            return true;
+            return;
         }
         *link.receivedFlagOf(code) = 1;
         if (code == CmdQueryParentalControl && router.dropped.count(ReplyParentalURLs) == 0) {
@@ -74,7 +74,6 @@ public:
         if (code == CmdQueryClients) {
             link.RouterReachable = 1;
         }
-        return true;
     }
 
     void ClearModelSections() override {
@@ -288,10 +287,7 @@ protected:
     char periodicSendPhase = 0;
     std::int32_t missedReplyCount = 0;
     RecordingHost host{model};
-    MonitorContext context{
-        host,
-        model,
-        {flags, coverOnNextCheck, periodicSendPhase, missedReplyCount}};
+    MonitorContext context{host, model, {flags, coverOnNextCheck, periodicSendPhase, missedReplyCount}};
     AdministratorRule rule{context};
     EndState endState{context, rule};
     CheckChain chain{context, endState};

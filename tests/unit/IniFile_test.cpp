@@ -3,9 +3,9 @@
 #include <gmock/gmock.h>
 
 #include <cstdio>
-#include <unistd.h>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 
 namespace {
 

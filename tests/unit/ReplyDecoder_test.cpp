@@ -23,8 +23,8 @@ public:
     // The reply code of the section shown, as the replies' tables name them.
     void SectionChanged(Section section) override {
         static const std::map<Section, int> codes = {
-            {Section::RouterStatus, ReplyStatus},       {Section::Wireless, ReplyWireless},
-            {Section::RemoteAccess, ReplyRemoteAccess}, {Section::MACAccess, ReplyMACAccess},
+            {Section::RouterStatus, ReplyStatus},           {Section::Wireless, ReplyWireless},
+            {Section::RemoteAccess, ReplyRemoteAccess},     {Section::MACAccess, ReplyMACAccess},
             {Section::PortForwarding, ReplyPortForwarding}, {Section::NetworkTree, ReplyClients},
             {Section::ParentalControl, ReplyParentalURLs}};
         events.push_back("show " + std::to_string(codes.at(section)));

@@ -3,11 +3,11 @@
 // Page services for the page and dialog tests: a real command sender over a transport that records
 // each datagram (or fails on demand), a poll, a wait dialog and an epoch that only count.
 
-#include "ui/PageServices.h"
 #include "link/CommandSender.h"
 #include "link/SettingsModel.h"
 #include "platform/Dialogs.h"
 #include "text/MessageCatalogue.h"
+#include "ui/PageServices.h"
 #include "ui/Session.h"
 
 #include <functional>

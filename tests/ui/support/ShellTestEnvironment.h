@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ui/FontRule.h"
 #include "app/MainUnit.h"
 #include "core/UITextCatalogue.h"
 #include "platform/SystemLanguage.h"
+#include "ui/FontRule.h"
 #include "ui/support/FakeTray.h"
 
 #include <QTemporaryDir>
@@ -46,10 +46,8 @@ public:
         platform.runtimeFolder = folder.path().toStdString();
         platform.catchSessionEndSignals = catchSignals;
         auto mainFrm = std::make_unique<TMainFrm>(session, std::move(platform));
-        mainFrm->links.SendRouterCommand = [this](CommandCode code) {
-            sent.push_back(code);
-            return true;
-        };
+        QObject::connect(mainFrm.get(), &TMainFrm::RouterCommandAsked,
+                         [this](CommandCode code) { sent.push_back(code); });
         return mainFrm;
     }
 

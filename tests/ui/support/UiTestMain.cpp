@@ -1,5 +1,5 @@
-#include "ui/FontRule.h"
 #include "core/LanguageSectionTable.h"
+#include "ui/FontRule.h"
 
 #include <QApplication>
 #include <gmock/gmock.h>

@@ -1,4 +1,4 @@
-#include "app/PageTabRow.h"
+#include "ui/PageTabRow.h"
 
 #include <QEvent>
 #include <QFontMetricsF>

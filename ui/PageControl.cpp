@@ -1,6 +1,6 @@
-#include "app/PageControl.h"
+#include "ui/PageControl.h"
 
-#include "app/PageTabRow.h"
+#include "ui/PageTabRow.h"
 
 #include <QEvent>
 #include <QStackedWidget>

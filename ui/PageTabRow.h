@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/PageIndex.h"
+#include "core/PageIndex.h"
 
 #include <QAbstractButton>
 #include <QStyleOptionTab>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/PageIndex.h"
+#include "core/PageIndex.h"
 #include "core/TabTable.h"
 
 #include <QWidget>
