@@ -47,8 +47,10 @@ TEST(DialogTitleBar, NoDialogOffersToMinimizeMaximizeOrClose) {
         for (const Qt::WindowType button : {Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint,
                                             Qt::WindowMaximizeButtonHint, Qt::WindowCloseButtonHint})
             EXPECT_FALSE(flags.testFlag(button)) << std::hex << button;
-        // Fixed in size, so that no window manager offers to maximize it either.
-        EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
+        // Fixed in size, so that no window manager offers to maximize it either; the upload's
+        // progress dialog alone has a sizeable frame, and its title bar still offers no maximize.
+        if (dialog != &upgrade)
+            EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
     }
 }
 
