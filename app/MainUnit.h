@@ -171,7 +171,7 @@ public:
 
     // What the pages and dialogs use to reach the model, the user and the router.
     std::unique_ptr<MainWindowServices> Services;
-    // The settings pages, built on the tab sheets (ShowSettingsSection and the Clear operations).
+    // The settings pages, built on the tab sheets; each shows its own sections of the session.
     std::unique_ptr<MainPages> Pages;
     // The Diagnostics page and the contents of the three panels; the connection monitor drives them.
     TDiagnosticsPage* Diagnostics = nullptr;
