@@ -10,10 +10,12 @@
 // (the server's default type would be ASCII, which corrupts an image). Every phase has a time
 // limit: the connection and each server answer, and a transfer that stalls is broken off.
 //
-// A file is kept only when it arrived whole: the server must announce its size (SIZE, asked before
-// the transfer) and exactly that many bytes, at least one, must come. It is written to a temporary
-// file that replaces the local one only then; on every other end the earlier local file stays as
-// it was.
+// A file is kept only when it arrived whole. Its size comes from the server's SIZE reply alone,
+// asked before the transfer: a one-line "213 <digits>", at least 1 and at most the limit for the
+// file; any other reply ends the run before anything is transferred. The data connection is then
+// read to its end and exactly that many bytes must come. They are written to a temporary file that
+// replaces the local one only then; on every other end the earlier local file stays as it was and
+// no temporary file remains.
 
 #include "firmware/FirmwareServer.h"
 #include "platform/WorkerThread.h"
@@ -30,10 +32,12 @@ enum class FtpStatus {
     LoginRefused,    // the server refused the login
     Refused,         // the server refused the folder or the file (e.g. 550)
     TimedOut,        // the server stopped answering, or the transfer stalled
-    TooLarge,        // the file is larger than allowed for it
-    SizeUnknown,     // the server announced no size for the file
-    Incomplete,      // the bytes that came are not the size announced (a transfer cut short)
-    Empty,           // the file has no bytes
+    TooLarge,        // the size the server gave is larger than allowed for the file
+    SizeUnknown,     // the server gave no size that can be read (SIZE refused, or its reply is not a
+                     // positive decimal number that fits in 64 bits)
+    Incomplete,      // the bytes that came are not the size the server gave: fewer (a transfer cut
+                     // short) or more (a wrong size)
+    Empty,           // the server gave the size 0
     Cancelled,       // Cancel() or the owner going away
     LocalFileFailed, // the local file could not be written or put in place
     Failed,          // any other transfer failure

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -199,24 +200,43 @@ TEST_F(FtpClientTest, DownloadsAreByteExactAndFailuresLeaveNoPartialFile) {
     EXPECT_EQ(WorkFiles(), (std::vector<std::string>{"FileList.txt", "linux.trx"}));
 }
 
-// A transfer the server ends with "226" is kept only when its length is the size announced before
-// it; without an announced size nothing is kept, however whole it looks.
-TEST_F(FtpClientTest, OnlyAFileOfTheAnnouncedSizeReplacesTheEarlierOne) {
+// A file is kept only when the server's own SIZE reply is a positive number and exactly that many
+// bytes come on the data connection. A SIZE that cannot be read ends the run before RETR, also
+// when the "150" line names a size and that many bytes come; a transfer the server ends with "226"
+// is not whole because of that.
+TEST_F(FtpClientTest, OnlyAFileOfTheSizeTheServerRepliedReplacesTheEarlierOne) {
     struct Case {
         const char* file;
         std::vector<std::string> switches;
         FtpStatus status;
     };
+    // Half the file on the data connection, announced in the "150" line.
+    const auto half = [](const char* file) {
+        return std::vector<std::string>{"--cut", file, "--announce", file};
+    };
+    const auto reply = [&](const char* file, const char* sizeReply) {
+        std::vector<std::string> switches = half(file);
+        switches.insert(switches.end(), {"--size-reply", file, sizeReply});
+        return switches;
+    };
     const std::vector<Case> cases = {
         {"whole.bin", {"--no-size", "whole.bin"}, FtpStatus::SizeUnknown},
-        {"cut-nosize.bin",
-         {"--no-size", "cut-nosize.bin", "--cut", "cut-nosize.bin"},
-         FtpStatus::SizeUnknown},
+        {"refused.bin", reply("refused.bin", "502 Command not implemented."), FtpStatus::SizeUnknown},
         {"empty-nosize.bin",
          {"--no-size", "empty-nosize.bin", "--empty", "empty-nosize.bin"},
          FtpStatus::SizeUnknown},
+        {"zero-reply.bin", reply("zero-reply.bin", "213 0"), FtpStatus::Empty},
+        {"overflow.bin", reply("overflow.bin", "213 100000000000000000000000"), FtpStatus::SizeUnknown},
+        {"letters.bin", reply("letters.bin", "213 abc20482"), FtpStatus::SizeUnknown},
+        {"trailing.bin", reply("trailing.bin", "213 20482 bytes"), FtpStatus::SizeUnknown},
+        {"plus.bin", reply("plus.bin", "213 +20482"), FtpStatus::SizeUnknown},
+        {"minus.bin", reply("minus.bin", "213 -20482"), FtpStatus::SizeUnknown},
+        {"huge.bin", reply("huge.bin", "213 99999999999"), FtpStatus::TooLarge},
         {"cut.bin", {"--cut", "cut.bin"}, FtpStatus::Incomplete},
+        {"cut-announced.bin", half("cut-announced.bin"), FtpStatus::Incomplete},
         {"empty.bin", {"--empty", "empty.bin"}, FtpStatus::Incomplete},
+        {"size-below.bin", {"--size-below", "size-below.bin"}, FtpStatus::Incomplete},
+        {"extra.bin", {"--extra", "extra.bin", "--announce", "extra.bin"}, FtpStatus::Incomplete},
         {"zero.bin", {}, FtpStatus::Empty},
     };
     std::vector<std::string> switches{"--log", (dir / "log").string()};
@@ -225,7 +245,8 @@ TEST_F(FtpClientTest, OnlyAFileOfTheAnnouncedSizeReplacesTheEarlierOne) {
     TestFtpServer server(dir, switches);
     const std::string image = Image(40 * 1024 + 5);
     for (const Case& c : cases)
-        WriteFile(server.Network() / c.file, c.status == FtpStatus::Empty ? std::string() : image);
+        WriteFile(server.Network() / c.file, std::string_view(c.file) == "zero.bin" ? std::string() : image);
+    WriteFile(server.Network() / "good.bin", image);
     const auto port = server.Port();
     ASSERT_TRUE(port);
     const auto client = Client(*port);
@@ -242,11 +263,23 @@ TEST_F(FtpClientTest, OnlyAFileOfTheAnnouncedSizeReplacesTheEarlierOne) {
         EXPECT_TRUE(ReadFile(trx) == earlier) << "the earlier image was replaced";
         EXPECT_EQ(WorkFiles(), std::vector<std::string>{"linux.trx"});
     }
-    // The size is asked for before the transfer starts.
+    // The same server's whole file does replace it.
+    client->Download("good.bin", trx, MaxFirmwareImageBytes);
+    const auto result = results.Next();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, FtpStatus::Done);
+    EXPECT_TRUE(ReadFile(trx) == image) << "the image arrived changed";
+    EXPECT_EQ(WorkFiles(), std::vector<std::string>{"linux.trx"});
+
+    // The size is asked for before the transfer starts, and a size that fails ends the run there.
     const std::string log = ReadFile(dir / "log");
     const auto size = log.find("SIZE cut.bin");
     ASSERT_NE(size, std::string::npos);
     EXPECT_LT(size, log.find("RETR cut.bin"));
+    for (const Case& c : cases) {
+        if (c.status != FtpStatus::Incomplete)
+            EXPECT_EQ(log.find("RETR " + std::string(c.file)), std::string::npos) << c.file << " was fetched";
+    }
 }
 
 TEST_F(FtpClientTest, CancelEndsAStalledRunAndItsLateResultIsNotCurrent) {

@@ -18,8 +18,13 @@ Faults:
   --stall NAME         RETR of NAME sends its first 1024 bytes and then nothing more (repeatable)
   --refuse-login       every login is refused (530)
   --no-size NAME       SIZE of NAME is not understood (502): the server announces no size for it (repeatable)
+  --size-reply NAME REPLY
+                       SIZE of NAME is answered with the line REPLY as given, e.g. "213 0" (repeatable)
+  --size-below NAME    SIZE of NAME answers 1000 bytes less than the file has (repeatable)
   --cut NAME           RETR of NAME sends the first half of it, then ends with "226" (repeatable)
   --empty NAME         RETR of NAME sends no data at all and ends with "226" (repeatable)
+  --extra NAME         RETR of NAME sends the file and 1000 bytes more, then ends with "226" (repeatable)
+  --announce NAME      RETR of NAME opens with "150 ... (N bytes)", N the bytes it then sends (repeatable)
 SIGTERM or SIGINT ends it cleanly.
 """
 
@@ -36,6 +41,8 @@ from pyftpdlib.servers import FTPServer
 LIST_FILE = "QRVFWLST.txt"
 GARBAGE_LIST = b"not-a-firmware-list\n"
 STALL_BYTES = 1024
+# What --size-below leaves out of the size and --extra adds to the data.
+SIZE_SHORTFALL = 1000
 
 
 def parse_args(argv):
@@ -50,14 +57,27 @@ def parse_args(argv):
     p.add_argument("--stall", action="append", default=[])
     p.add_argument("--refuse-login", action="store_true")
     p.add_argument("--no-size", action="append", default=[])
+    p.add_argument("--size-reply", nargs=2, action="append", default=[], metavar=("NAME", "REPLY"))
+    p.add_argument("--size-below", action="append", default=[])
     p.add_argument("--cut", action="append", default=[])
     p.add_argument("--empty", action="append", default=[])
+    p.add_argument("--extra", action="append", default=[])
+    p.add_argument("--announce", action="append", default=[])
     return p.parse_args(argv)
 
 
 def make_handler(args, garbage_path, log):
+    size_replies = dict(args.size_reply)
+    changed = set(args.cut + args.empty + args.extra + args.announce)
+
     class Handler(FTPHandler):
         permit_foreign_addresses = False
+        opening_reply = None  # replaces the next "125"/"150" reply when set
+
+        def respond(self, resp, *rest, **named):
+            if self.opening_reply and resp[:4] in ("125 ", "150 "):
+                resp, self.opening_reply = self.opening_reply, None
+            super().respond(resp, *rest, **named)
 
         def pre_process_command(self, line, cmd, arg):
             if log:
@@ -71,8 +91,15 @@ def make_handler(args, garbage_path, log):
             return file
 
         def ftp_SIZE(self, path):
-            if os.path.basename(path) in args.no_size:
+            name = os.path.basename(path)
+            if name in args.no_size:
                 self.respond("502 Command not implemented.")
+                return None
+            if name in size_replies:
+                self.respond(size_replies[name])
+                return None
+            if name in args.size_below:
+                self.respond(f"213 {os.path.getsize(path) - SIZE_SHORTFALL}")
                 return None
             return super().ftp_SIZE(self.served(path))
 
@@ -88,11 +115,20 @@ def make_handler(args, garbage_path, log):
                 if self.data_channel is not None:
                     self.data_channel.push(first)  # and never more, never closed
                 return None
-            if name in args.cut or name in args.empty:
+            if name in changed:
                 with open(file, "rb") as f:
                     data = f.read()
-                # Sent as it stands and closed as a whole transfer: "226", though bytes are missing.
-                self.push_dtp_data(data[:len(data) // 2] if name in args.cut else b"", cmd="RETR")
+                if name in args.cut:
+                    data = data[:len(data) // 2]
+                elif name in args.empty:
+                    data = b""
+                elif name in args.extra:
+                    data += bytes(i % 251 for i in range(SIZE_SHORTFALL))
+                if name in args.announce:
+                    self.opening_reply = \
+                        f"150 Opening BINARY mode data connection for {name} ({len(data)} bytes)."
+                # Sent as it stands and closed as a whole transfer: "226", whatever its length.
+                self.push_dtp_data(data, cmd="RETR")
                 return file
             return super().ftp_RETR(self.served(file))
 
