@@ -21,11 +21,13 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QWindowStateChangeEvent>
 
@@ -430,13 +432,25 @@ void TMainFrm::changeEvent(QEvent* event) {
     }
 }
 
+void TMainFrm::contextMenuEvent(QContextMenuEvent* event) {
+    if (tray_->Available()) {
+        event->ignore();
+        return;
+    }
+    PopUpTrayMenu(event->globalPos());
+}
+
 bool TMainFrm::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) &&
         watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this &&
         WindowLeadsToTheGate()) {
-        OpenGateFromWindow();
-        return true; // the press opens the gate and does nothing else
+        // The right button asks for the tray menu (its context menu event follows the press); its
+        // Router Settings leads to the gate.
+        if (static_cast<QMouseEvent*>(event)->button() != Qt::RightButton) {
+            OpenGateFromWindow();
+        }
+        return true; // the press does nothing else
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -458,7 +472,8 @@ void TMainFrm::OpenGateFromWindow() {
     // over.
     gateRequested_ = true;
     QTimer::singleShot(0, this, [this] {
-        if (WindowLeadsToTheGate()) {
+        // A right-click that activated the window has opened the tray menu instead.
+        if (WindowLeadsToTheGate() && !PopupMenuTrayIcon->isVisible()) {
             TrayIconDoubleClick();
             gateClosedSinceActivation_ = true;
             if (session.Flags().Authorized != 1 && session.Flags().ModalBusyFlag == 0 && ExitRequested == 0) {
@@ -591,11 +606,15 @@ bool TMainFrm::CheckRunInProgress() const {
 }
 
 void TMainFrm::TrayIconRightClick() {
+    PopUpTrayMenu(QCursor::pos());
+}
+
+void TMainFrm::PopUpTrayMenu(const QPoint& at) {
     if (!MainWindowProcInstalled) {
         return;
     }
     if (session.Flags().ModalBusyFlag == 0 || CheckRunInProgress()) {
-        PopupMenuTrayIcon->popup(QCursor::pos());
+        PopupMenuTrayIcon->popup(at);
     }
 }
 

@@ -203,8 +203,11 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // Without a notification area, a right-click that no control takes for a menu of its own
+    // opens the tray menu here, so that its items and Exit stay in reach.
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    // A press anywhere in the window may be the user's way to the password gate.
+    // A left press anywhere in the window may be the user's way to the password gate.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -217,6 +220,8 @@ private:
     bool WindowLeadsToTheGate() const;
     void OpenGateFromWindow();
     bool CheckRunInProgress() const;
+    // The tray menu at a place on the screen, where the tray's rules let it open.
+    void PopUpTrayMenu(const QPoint& at);
     void ShowPageFromTray(PageIndex page, TrayMenuItem item);
     void JoinWorkers();
     std::array<WorkerThread*, 2> Workers() const;

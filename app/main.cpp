@@ -1,5 +1,6 @@
 #include "app/ProgramLanguage.h"
 #include "app/ProgramWindows.h"
+#include "core/UITextCatalogue.h"
 #include "firmware/FtpClient.h"
 #include "platform/NetworkManagerDhcp.h"
 #include "resources/Artwork.h"
@@ -7,9 +8,12 @@
 #include <QApplication>
 #include <QIcon>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 
 namespace {
 
@@ -58,7 +62,25 @@ void StartupFailureOnly(QtMsgType type, const QMessageLogContext& context, const
     std::_Exit(1);
 }
 
+// Without its catalogue the program runs with every caption and message empty; it says so once,
+// naming the file, since run by hand from the build folder is the usual way to get there.
+void WarnOfMissingCatalogue() {
+    std::error_code error;
+    const std::filesystem::path path =
+        std::filesystem::absolute(UITextCataloguePath(), error).lexically_normal();
+    if (std::filesystem::is_regular_file(path, error) && access(path.c_str(), R_OK) == 0) {
+        return;
+    }
+    std::fprintf(stderr,
+                 "meshwright: cannot read the text catalogue %s, so windows and messages show no text; the "
+                 "installed launcher \"meshwright\" puts it in ~/.local/share/Meshwright and starts the "
+                 "program there\n",
+                 path.c_str());
+    std::fflush(stderr);
+}
+
 int Run(QApplication& app) {
+    WarnOfMissingCatalogue();
     UseSystemLanguage();
 
     // Every window is created once, main window first, and lives until the program ends.

@@ -622,4 +622,7 @@ void TWirelessPage::ClearWirelessSettings() {
 
 void TWirelessPage::ShowFactoryDefaults() {
     BtnWirelessDefaultClick();
+    // Unlike the Default button, the reset leaves both hidden lists on their first item.
+    CBEncryptionPolicy->setCurrentIndex(PolicyWEP);
+    CBKeyLengthHex->setCurrentIndex(0);
 }

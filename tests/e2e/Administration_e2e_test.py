@@ -115,6 +115,23 @@ def gate_without_a_tray_with_a_window_manager(lan):
             change_wireless(lan, program)
 
 
+def exit_without_a_tray(lan):
+    """Without a tray, a right-click on the window's banner opens the tray's menu (not the gate, though
+    nobody is logged in); its Exit ends the program, which gives up the administrator role."""
+    lan.start_router()
+    with xdesktop.Desktop(lan, window_manager=False) as desktop:
+        with pagerunner.PageRunner(lan, pages.RUNNER, env=desktop.env(tray=False)) as program:
+            assert program.wait_checked() == "none"
+            window = desktop.window_of(program, "MainFrm")
+            desktop.click(window, 300, 40, button=3)
+            desktop.wait_for(lambda: program.get("PopupMenuTrayIcon").split()[1] == "shown", "the tray menu")
+            assert not program.seen("modal", "AuthorizationFrm"), "a right-click is no way to the gate"
+            desktop.keys("Up", "Return")  # from the bottom: Exit
+            assert program.process.wait(timeout=30) == 0
+            assert lan.state()["events"]["release_admin"] == 1, "ended through Exit, which gives up the role"
+            assert not pages.sets(lan)
+
+
 def fill_password_dialog(program, new, hint):
     program.do("page 5", "click BtnChangePasswd")
     program.wait_event("modal", "PasswdFrm")
@@ -210,6 +227,7 @@ CASES = [
     ("the gate with a tray", gate_with_a_tray),
     ("the gate without a tray or window manager", gate_without_a_tray_or_window_manager),
     ("the gate without a tray, with a window manager", gate_without_a_tray_with_a_window_manager),
+    ("Exit from the window's menu without a tray", exit_without_a_tray),
     ("log in and change the password", change_password),
     ("a password send that fails", password_send_fails),
     ("the third wrong password", third_miss_ends_the_program),

@@ -114,6 +114,10 @@ class Desktop:
         """What a task bar does with the window: the window manager restores, raises and focuses it."""
         self.x("xdotool", "windowactivate", window)
 
-    def click(self, window, x=300, y=250):
-        """A left click at (x, y) inside the window."""
-        self.x("xdotool", "mousemove", "--window", window, str(x), str(y), "click", "1")
+    def click(self, window, x=300, y=250, button=1):
+        """A click at (x, y) inside the window: button 1 left, 3 right."""
+        self.x("xdotool", "mousemove", "--window", window, str(x), str(y), "click", str(button))
+
+    def keys(self, *names):
+        """Key presses where the keyboard goes (xdotool's key names)."""
+        self.x("xdotool", "key", *names)

@@ -229,6 +229,7 @@ protected:
 
 TEST_F(FactoryReset, OneResetIsSentAndThePagesShowTheDefaults) {
     ASSERT_EQ(pages->Gaming().LVGaming->topLevelItemCount(), 1);
+    pages->Wireless().CBKeyLengthHex->setCurrentIndex(1); // the reset puts the hidden lists on item 0
     EXPECT_EQ(Reset(), (QStringList{"_MSGResetConfirm", "_MSGResetDone"}));
     EXPECT_EQ(dialogs.boxes[0].title, "_Warning");
     EXPECT_EQ(services.Codes(), std::vector<int>{CmdFactoryReset});
@@ -247,6 +248,13 @@ TEST_F(FactoryReset, OneResetIsSentAndThePagesShowTheDefaults) {
     EXPECT_EQ(wireless.CBNetworkMode->currentIndex(), 0);
     EXPECT_FALSE(wireless.CBEnableWirelessSecurity->isChecked());
     EXPECT_FALSE(wireless.CBEnableWEP->isChecked());
+    EXPECT_FALSE(Shown("CBEncryptionPolicy"));
+    EXPECT_EQ(wireless.CBEncryptionPolicy->currentIndex(), 0);
+    // Of the two length lists in one place, the ASCII one is the one the WEP group shows.
+    EXPECT_FALSE(wireless.CBKeyLengthHex->isVisibleTo(wireless.GBWEPSetting));
+    EXPECT_EQ(wireless.CBKeyLengthHex->currentIndex(), 0);
+    EXPECT_TRUE(wireless.CBKeyLengthASCII->isVisibleTo(wireless.GBWEPSetting));
+    EXPECT_EQ(wireless.CBKeyLengthASCII->currentIndex(), 0);
 
     for (const char* list : {"ListViewAccessList", "LVMACAccess", "LVGaming"})
         EXPECT_EQ(Control<QTreeWidget>(list)->topLevelItemCount(), 0) << list;

@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocalSocket>
 #include <QMenu>
 #include <QMouseEvent>
@@ -397,6 +398,122 @@ TEST_F(ShellTest, WithANotificationAreaTheWindowIsNoWayToTheGate) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(mainFrm.get()));
     QApplication::processEvents();
     EXPECT_EQ(pressed.count(), 1);
+    EXPECT_EQ(gateShows, 0);
+}
+
+namespace {
+
+// A right-click as the window system delivers it: the press, then the context menu event for the
+// control under the mouse, which passes it on to its parents when it has no menu of its own.
+void RightClick(TMainFrm& window, QPoint at) {
+    QTest::mouseClick(window.windowHandle(), Qt::RightButton, {}, at);
+}
+
+QPoint Centre(QWidget* control, QWidget* window) {
+    return control->mapTo(window, control->rect().center());
+}
+
+std::vector<std::pair<QString, bool>> ItemsOf(const QMenu* menu) {
+    std::vector<std::pair<QString, bool>> items;
+    for (const QAction* item : menu->actions()) {
+        items.emplace_back(item->objectName(), item->isEnabled());
+    }
+    return items;
+}
+
+} // namespace
+
+// Without a notification area a right-click on the window opens the tray's own menu wherever no
+// control has a menu of its own: logged out too, where a left click would open the password gate.
+TEST_F(ShellTest, WithoutANotificationAreaARightClickOnTheWindowOpensTheTrayMenu) {
+    tray->available = false;
+    StartToFullWindow();
+    QSignalSpy ended(mainFrm.get(), &TMainFrm::ProgramEnded);
+    // In sight and logged out, as where nothing can minimize it (held busy so the restore opens no gate).
+    mainFrm->session.Flags().ModalBusyFlag = 1;
+    mainFrm->MenuItemAboutClick();
+    QApplication::processEvents();
+    mainFrm->session.Flags().ModalBusyFlag = 0;
+    ASSERT_TRUE(mainFrm->isVisible());
+    QMenu* menu = mainFrm->PopupMenuTrayIcon;
+
+    // The banner, and a place on the page where there is no control.
+    const QPoint banner(mainFrm->width() / 2, 40);
+    ASSERT_EQ(mainFrm->childAt(banner), mainFrm->Image1);
+    QWidget* sheet = mainFrm->TabSheet(PageIndex::About);
+    const QPoint emptyPlace = sheet->mapTo(mainFrm.get(), QPoint(sheet->width() - 4, sheet->height() - 4));
+    ASSERT_EQ(mainFrm->childAt(emptyPlace), sheet);
+
+    const auto chooseFromMenu = [&](QAction* item) {
+        ASSERT_TRUE(menu->isVisible());
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    };
+
+    RightClick(*mainFrm, banner);
+    EXPECT_EQ(QApplication::activePopupWidget(), menu);
+    QApplication::processEvents();
+    EXPECT_EQ(gateShows, 0);
+    // Router Settings goes through the gate, as from the tray.
+    chooseFromMenu(mainFrm->RouterSettings1);
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(gateShows, 1);
+
+    // The items as the tray has them: a lost router disables two.
+    mainFrm->RouterSettings1->setEnabled(false);
+    mainFrm->MenuItemNetworkOverview->setEnabled(false);
+    RightClick(*mainFrm, emptyPlace);
+    EXPECT_EQ(QApplication::activePopupWidget(), menu);
+    const std::vector<std::pair<QString, bool>> expected = {
+        {"RouterSettings1", false},    {"MenuItemLine1", true}, {"MenuItemNetworkOverview", false},
+        {"MenuItemDiagnostics", true}, {"MenuItemAbout", true}, {"MenuItemLine2", true},
+        {"MenuItemExit", true}};
+    EXPECT_EQ(ItemsOf(menu), expected);
+    menu->hide();
+
+    // The tray's rule: not while a modal dialog holds the program, unless a check run is under way.
+    mainFrm->session.Flags().ModalBusyFlag = 1;
+    RightClick(*mainFrm, banner);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    mainFrm->session.Flags().ModalBusyFlag = 0;
+
+    // A control with a menu of its own keeps it.
+    mainFrm->session.Flags().Authorized = 1;
+    mainFrm->session.Model().link.RouterReachable = 1;
+    mainFrm->MenuItemNetworkOverviewClick();
+    mainFrm->PageControl1->SetActivePage(PageIndex::Wireless);
+    auto* ssid = mainFrm->TabSheet(PageIndex::Wireless)->findChild<QLineEdit*>(QStringLiteral("EditSSID"));
+    ASSERT_NE(ssid, nullptr);
+    ssid->setEnabled(true); // as with wireless on: a disabled control passes the click on
+    ASSERT_TRUE(ssid->isVisible());
+    ASSERT_EQ(mainFrm->childAt(Centre(ssid, mainFrm.get())), ssid);
+    RightClick(*mainFrm, Centre(ssid, mainFrm.get()));
+    QWidget* popup = QApplication::activePopupWidget();
+    EXPECT_NE(popup, nullptr);
+    EXPECT_NE(popup, menu);
+    if (popup != nullptr) {
+        popup->close();
+    }
+
+    // Exit ends the program as the tray's does: the administrator role is given back.
+    RightClick(*mainFrm, banner);
+    chooseFromMenu(mainFrm->MenuItemExit);
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_EQ(mainFrm->ExitRequested, 1);
+    EXPECT_EQ(environment.CountSent(CmdReleaseAdmin), 1);
+    EXPECT_EQ(environment.sent.size(), 1u);
+}
+
+// With a notification area the window has no menu: the tray icon's is the one.
+TEST_F(ShellTest, WithANotificationAreaARightClickOnTheWindowOpensNothing) {
+    StartToFullWindow();
+    for (char authorized : {0, 1}) {
+        mainFrm->session.Flags().Authorized = authorized;
+        mainFrm->MenuItemAboutClick();
+        ASSERT_TRUE(mainFrm->isVisible());
+        RightClick(*mainFrm, QPoint(mainFrm->width() / 2, 40));
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << int(authorized);
+    }
     EXPECT_EQ(gateShows, 0);
 }
 
