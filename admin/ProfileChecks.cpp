@@ -28,18 +28,56 @@ std::string Typed(std::string_view routerBytes) {
     return edit::TypedText(routerBytes);
 }
 
+// A WAN address "NotSet" leaves the router's own; one that is set must be an address it could hold.
+bool IsWanAddressOrNotSet(const std::optional<AddressOctets>& address) {
+    return !address || edit::IsWanAddress(*address);
+}
+
+// An empty MAC ("NotSet") goes out as the router's stand-in for none.
+bool IsMACOrNotSet(std::string_view mac) {
+    return mac.empty() || edit::MACPairs(mac);
+}
+
 Refusal BasicSettingsRefusal(const Profile& p) {
     if (!password::FieldText(p.Password, password::MaxPasswordBytes))
         return "Password(Encrypted)";
     if (!password::FieldText(p.PasswordHint, password::MaxHintBytes))
         return "PasswordHint";
+    // The values as the file holds them: an address whose first octet is 0 would go out as "not set".
+    if (!IsWanAddressOrNotSet(p.WanIP))
+        return "WanIP";
+    if (p.WanNetmask && !edit::MaskLength(*p.WanNetmask))
+        return "WanNetmask";
+    if (!IsWanAddressOrNotSet(p.WanGateway))
+        return "WanGateway";
+    if (!IsWanAddressOrNotSet(p.WanDNS1))
+        return "WanDNS1";
+    if (!IsMACOrNotSet(p.LanMAC))
+        return "LanMAC";
+    if (!IsMACOrNotSet(p.WanMAC))
+        return "WanMAC";
+    // The router moves to its LAN address: one it cannot be reached at locks the user out.
+    if (!p.LanNetmask || !edit::IsLanMask(*p.LanNetmask))
+        return "LanNetmask";
+    if (!p.LanIP || !edit::IsLanHost(*p.LanIP, *p.LanNetmask))
+        return "LanIP";
     return std::nullopt;
 }
 
+template <typename Check> bool EveryEntry(std::string_view list, Check check) {
+    const auto entries = ListEntries(list);
+    return std::all_of(entries.begin(), entries.end(), check);
+}
+
+// Each entry as the port forwarding editor reserves an address: a MAC and the host's address, the
+// two lists pairing entry by entry.
 Refusal ReservationsRefusal(const Profile& p) {
-    if (p.dhcp_user_mac && TooManyEntries(*p.dhcp_user_mac))
+    const auto isMAC = [](std::string_view mac) { return edit::MACPairs(mac).has_value(); };
+    if (p.dhcp_user_mac && (TooManyEntries(*p.dhcp_user_mac) || !EveryEntry(*p.dhcp_user_mac, isMAC)))
         return "dhcp_user_mac";
-    if (p.dhcp_user_ip && TooManyEntries(*p.dhcp_user_ip))
+    if (p.dhcp_user_ip &&
+        (TooManyEntries(*p.dhcp_user_ip) || !EveryEntry(*p.dhcp_user_ip, edit::IsStoredHostAddress) ||
+         (p.dhcp_user_mac && ListEntryCount(*p.dhcp_user_ip) != ListEntryCount(*p.dhcp_user_mac))))
         return "dhcp_user_ip";
     return std::nullopt;
 }
@@ -84,10 +122,12 @@ Refusal ParentalRefusal(const Profile& p) {
         return "ScheduleList";
     for (const std::size_t slot : SlotsInRowOrder(rules)) {
         const ParentalRule& rule = rules[slot];
+        const bool periods =
+            edit::IsTimePeriod(rule.StartPeriod.view()) && edit::IsTimePeriod(rule.EndPeriod.view());
         const bool timesListed =
-            edit::IsPermanentInterval(rule) ||
-            (edit::ItemOfTime(rule.StartHour, rule.StartMinute, rule.StartPeriod.view()) >= 0 &&
-             edit::ItemOfTime(rule.EndHour, rule.EndMinute, rule.EndPeriod.view()) >= 0);
+            periods && (edit::IsPermanentInterval(rule) ||
+                        (edit::ItemOfTime(rule.StartHour, rule.StartMinute, rule.StartPeriod.view()) >= 0 &&
+                         edit::ItemOfTime(rule.EndHour, rule.EndMinute, rule.EndPeriod.view()) >= 0));
         const bool duplicate =
             AnotherRuleMatches(rules, slot, [&](const ParentalRule& other) { return other.IP == rule.IP; });
         if (edit::FirstBadOctet(OctetTexts(rule.IP), edit::ParentalHostOctets) || !timesListed || duplicate)
@@ -142,12 +182,11 @@ Refusal PortForwardingRefusal(const Profile& p) {
         const PortForwardingRule& rule = rules[slot];
         std::string description = rule.Description.str();
         std::replace(description.begin(), description.end(), DescriptionBlank, ' ');
-        const AddressNumbers ip = ReadDottedAddress(rule.IP.view());
         const bool protocol = std::find(edit::GameProtocols.begin(), edit::GameProtocols.end(),
                                         rule.Protocol.view()) != edit::GameProtocols.end();
-        if (!edit::IsGameDescription(Typed(description)) || AddressText(ip) != rule.IP.view() ||
-            edit::FirstBadOctet(OctetTexts(ip), edit::HostAddressOctets) || !protocol ||
-            !IsStoredPortRange(rule.IncomingPorts.view()) || !IsStoredPortRange(rule.OutgoingPorts.view()))
+        if (!edit::IsGameDescription(Typed(description)) || !edit::IsStoredHostAddress(rule.IP.view()) ||
+            !protocol || !IsStoredPortRange(rule.IncomingPorts.view()) ||
+            !IsStoredPortRange(rule.OutgoingPorts.view()))
             return "PortForwarding";
     }
     if (p.DMZ == CharOn &&

@@ -19,21 +19,6 @@ std::string_view UntilZero(std::string_view text) {
     return text.substr(0, text.find('\0'));
 }
 
-// The entries of a list text: runs of characters between blanks, tabs and line breaks. Splitting
-// at every run (not stepping over exactly one blank) keeps a stray extra blank from shifting the
-// later entries; at most `limit` are read, one table's worth unless said otherwise.
-std::vector<std::string_view> ListEntries(std::string_view text, std::size_t limit = TableSlotCount) {
-    text = UntilZero(text);
-    std::vector<std::string_view> entries;
-    std::size_t at = text.find_first_not_of(EntryBreaks);
-    while (at != std::string_view::npos && entries.size() < limit) {
-        const std::size_t end = std::min(text.find_first_of(EntryBreaks, at), text.size());
-        entries.push_back(text.substr(at, end - at));
-        at = text.find_first_not_of(EntryBreaks, end);
-    }
-    return entries;
-}
-
 // The fields of an entry, split at every one of `separators`; an empty field stays in its place.
 std::vector<std::string_view> SplitFields(std::string_view entry, std::string_view separators) {
     std::vector<std::string_view> fields;
@@ -158,6 +143,20 @@ std::string Replaced(std::string_view text, char from, char to) {
 }
 
 } // namespace
+
+// Splitting at every run of breaks (not stepping over exactly one blank) keeps a stray extra blank
+// from shifting the later entries.
+std::vector<std::string_view> ListEntries(std::string_view text, std::size_t limit) {
+    text = UntilZero(text);
+    std::vector<std::string_view> entries;
+    std::size_t at = text.find_first_not_of(EntryBreaks);
+    while (at != std::string_view::npos && entries.size() < limit) {
+        const std::size_t end = std::min(text.find_first_of(EntryBreaks, at), text.size());
+        entries.push_back(text.substr(at, end - at));
+        at = text.find_first_not_of(EntryBreaks, end);
+    }
+    return entries;
+}
 
 std::size_t ListEntryCount(std::string_view text) {
     return ListEntries(text, text.size()).size();

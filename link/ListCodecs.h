@@ -31,6 +31,9 @@ constexpr char ProfileListSeparator = ',';
 // The router's ScheduleList when it has no parental rule starts with these characters.
 constexpr std::string_view NoParentalRulesMark = "0 0 0 0 0 0 0 0 0 0";
 
+// The entries of a list text: runs of characters between blanks, tabs and line breaks, up to a
+// zero byte; at most `limit` are read, one table's worth unless said otherwise.
+std::vector<std::string_view> ListEntries(std::string_view text, std::size_t limit = TableSlotCount);
 // The number of entries of a list text, also past the TableSlotCount that the parsers read.
 std::size_t ListEntryCount(std::string_view text);
 

@@ -3,6 +3,7 @@
 #include "link/ListCodecs.h"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 
 namespace edit {
@@ -14,11 +15,35 @@ bool IsBlank(char c) {
 }
 
 constexpr int NoonItem = TimeItemCount / 2;
+constexpr std::string_view Morning = "AM";
+constexpr std::string_view Afternoon = "PM";
 constexpr std::size_t MACPairLength = 2;
 constexpr char MACSeparator = ':';
+constexpr std::uint8_t LoopbackNet = 127;
+constexpr std::uint8_t FirstMulticastNet = 224;
 
 bool FitsRouterText(std::string_view utf8) {
     return RouterText(utf8).has_value();
+}
+
+template <typename Numbers>
+std::optional<int> FirstOutside(const Numbers& numbers, const OctetRanges& ranges) {
+    for (int i = 0; i < 4; ++i) {
+        const auto value = static_cast<std::int64_t>(numbers[static_cast<std::size_t>(i)]);
+        if (value < ranges[i].lowest || value > ranges[i].highest)
+            return i;
+    }
+    return std::nullopt;
+}
+
+std::uint32_t AddressBits(const AddressOctets& address) {
+    return std::uint32_t{address[0]} << 24 | std::uint32_t{address[1]} << 16 |
+           std::uint32_t{address[2]} << 8 | address[3];
+}
+
+// Neither "this network" (0.x), loopback, multicast, reserved nor the limited broadcast.
+bool IsUnicast(const AddressOctets& address) {
+    return address[0] != 0 && address[0] != LoopbackNet && address[0] < FirstMulticastNet;
 }
 
 } // namespace
@@ -67,12 +92,40 @@ std::optional<PortRange> ReadPortRange(std::string_view start, std::string_view 
 }
 
 std::optional<int> FirstBadOctet(const std::array<std::string, 4>& octets, const OctetRanges& ranges) {
-    for (int i = 0; i < 4; ++i) {
-        const std::int32_t value = ReadNumber(octets[i]);
-        if (value < ranges[i].lowest || value > ranges[i].highest)
-            return i;
-    }
-    return std::nullopt;
+    AddressNumbers numbers{};
+    std::transform(octets.begin(), octets.end(), numbers.begin(),
+                   [](const std::string& o) { return ReadNumber(o); });
+    return FirstOutside(numbers, ranges);
+}
+
+bool IsStoredHostAddress(std::string_view text) {
+    const AddressNumbers address = ReadDottedAddress(text);
+    return AddressText(address) == text && !FirstOutside(address, HostAddressOctets);
+}
+
+std::optional<int> MaskLength(const AddressOctets& mask) {
+    // The host bits of a contiguous mask are a run of ones from the lowest bit up.
+    const std::uint32_t hostBits = ~AddressBits(mask);
+    if ((hostBits & (hostBits + 1)) != 0)
+        return std::nullopt;
+    return std::popcount(AddressBits(mask));
+}
+
+bool IsLanMask(const AddressOctets& mask) {
+    const auto length = MaskLength(mask);
+    return length && *length >= ShortestLanMask && *length <= LongestLanMask;
+}
+
+bool IsLanHost(const AddressOctets& address, const AddressOctets& mask) {
+    if (!IsLanMask(mask) || !IsUnicast(address))
+        return false;
+    const std::uint32_t hostBits = ~AddressBits(mask);
+    const std::uint32_t host = AddressBits(address) & hostBits;
+    return host != 0 && host != hostBits;
+}
+
+bool IsWanAddress(const AddressOctets& address) {
+    return address == AddressOctets{} || IsUnicast(address);
 }
 
 std::optional<std::string> RouterText(std::string_view utf8) {
@@ -136,7 +189,8 @@ bool WEPDefaultKeyUndefined(int defaultKey, const std::array<std::string, 4>& ke
 }
 
 bool IsWPAPassphrase(std::string_view utf8) {
-    return CharacterCount(utf8) >= ShortestPassphrase && FitsRouterText(utf8);
+    const std::size_t length = CharacterCount(utf8);
+    return length >= ShortestPassphrase && length <= LongestPassphrase && FitsRouterText(utf8);
 }
 
 bool IsRekeyInterval(std::string_view text) {
@@ -160,13 +214,17 @@ bool IsURLText(std::string_view url) {
 TimeOfDay TimeOfItem(int k) {
     const int hour = (k / 2) % 12;
     return {static_cast<std::uint8_t>(hour == 0 ? 12 : hour), static_cast<std::uint8_t>(30 * (k % 2)),
-            k < NoonItem ? "AM" : "PM"};
+            k < NoonItem ? Morning : Afternoon};
 }
 
 int ItemOfTime(std::uint8_t hour, std::uint8_t minute, std::string_view period) {
     if (hour < 1 || hour > 12)
         return -1;
-    return 2 * (hour % 12) + (minute != 0 ? 1 : 0) + (period.substr(0, 2) != "AM" ? NoonItem : 0);
+    return 2 * (hour % 12) + (minute != 0 ? 1 : 0) + (period.substr(0, 2) != Morning ? NoonItem : 0);
+}
+
+bool IsTimePeriod(std::string_view period) {
+    return period == Morning || period == Afternoon;
 }
 
 bool IsPermanentInterval(const ParentalRule& rule) {

@@ -53,6 +53,24 @@ inline constexpr OctetRanges HostAddressOctets{{{1, 255}, {0, 255}, {0, 255}, {1
 // The index (0-3) of the first octet whose number lies outside its range; none when all pass.
 std::optional<int> FirstBadOctet(const std::array<std::string, 4>& octets, const OctetRanges& ranges);
 
+// A computer's address as the port forwarding editor stores it: the numbers of a host address
+// (HostAddressOctets) in decimal joined by "." (AddressText), nothing else.
+bool IsStoredHostAddress(std::string_view text);
+
+// ---- The router's own addresses, which only a profile carries
+
+// The number of leading one bits of a netmask whose ones are contiguous; none for any other mask.
+std::optional<int> MaskLength(const AddressOctets& mask);
+inline constexpr int ShortestLanMask = 8;
+inline constexpr int LongestLanMask = 30;
+// A LAN netmask: contiguous, ShortestLanMask to LongestLanMask bits.
+bool IsLanMask(const AddressOctets& mask);
+// A LAN address under a LAN netmask: unicast (not 0.x, 127.x, nor 224.0.0.0 and above), and
+// neither the network's own address nor its broadcast address.
+bool IsLanHost(const AddressOctets& address, const AddressOctets& mask);
+// A WAN address: 0.0.0.0, as the router reports while it has none, or unicast.
+bool IsWanAddress(const AddressOctets& address);
+
 // The router's text fields hold one byte per character (Latin-1). The bytes of a UTF-8 text, or
 // none when it holds a character Latin-1 cannot carry, a control character, or invalid UTF-8.
 std::optional<std::string> RouterText(std::string_view utf8);
@@ -77,7 +95,10 @@ bool WEPKeyFails(int key, std::string_view utf8, int required);
 bool WEPDefaultKeyUndefined(int defaultKey, const std::array<std::string, 4>& keys);
 inline constexpr int ShortestPassphrase = 8;
 inline constexpr int HexPassphraseLength = 64;
-// A WPA passphrase: at least ShortestPassphrase characters the router's text fields can carry.
+// The key edit takes no more than a key of hexadecimal digits.
+inline constexpr int LongestPassphrase = HexPassphraseLength;
+// A WPA passphrase: ShortestPassphrase to LongestPassphrase characters the router's text fields
+// can carry.
 bool IsWPAPassphrase(std::string_view utf8);
 // The rekey interval edit takes up to this many digits.
 inline constexpr int RekeyIntervalDigits = 4;
@@ -115,6 +136,8 @@ struct TimeOfDay {
 TimeOfDay TimeOfItem(int k);
 // The item of a stored time; -1 for an hour outside 1 to 12, which no item shows.
 int ItemOfTime(std::uint8_t hour, std::uint8_t minute, std::string_view period);
+// "AM" or "PM", the only periods the editor writes.
+bool IsTimePeriod(std::string_view period);
 // A rule whose start is its end is permanent.
 bool IsPermanentInterval(const ParentalRule& rule);
 

@@ -172,7 +172,8 @@ TWirelessPage::TWirelessPage(QWidget* sheet, PageServices& services)
     page::Label(GBWPASetting, "LblWPAKey", QStringLiteral("WPA Pre-Shared Key:"),
                 captionPlace(0, wpaCaptionWidth));
     EditWPAKey = page::KeyEdit(GBWPASetting, "EditWPAKey",
-                               fieldPlace(0, wpaFieldLeft, groupWidth - captionLeft - wpaFieldLeft), 64);
+                               fieldPlace(0, wpaFieldLeft, groupWidth - captionLeft - wpaFieldLeft),
+                               edit::LongestPassphrase);
     page::Label(GBWPASetting, "LblWPAKeyFormat", QStringLiteral("Key Format:"),
                 captionPlace(1, wpaCaptionWidth));
     CBWPAKeyFormat =

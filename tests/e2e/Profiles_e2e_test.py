@@ -103,13 +103,14 @@ def save_change_load(lan):
         program.do(f"file {profile}", "click BtnLoadConfig")
         assert_loaded(lan, program, mark, saved)
 
-        # A cut profile, and one with a channel the page does not offer: a message, and nothing
-        # reaches the router.
+        # A cut profile, one with a channel the page does not offer and one that would move the
+        # router to its loopback address: a message, and nothing reaches the router.
         with open(profile, "rb") as f:
             data = f.read()
-        assert b"\nChannelNo: 11\n" in data, data
+        assert b"\nChannelNo: 11\n" in data and b"\nLanIP: 192.0.2.1\n" in data, data
         refused = {"cut.pro": data[:len(data) // 2],
-                   "channel 99.pro": data.replace(b"\nChannelNo: 11\n", b"\nChannelNo: 99\n")}
+                   "channel 99.pro": data.replace(b"\nChannelNo: 11\n", b"\nChannelNo: 99\n"),
+                   "loopback.pro": data.replace(b"\nLanIP: 192.0.2.1\n", b"\nLanIP: 127.0.0.1\n")}
         for name, content in refused.items():
             path = os.path.join(program.folder, name)
             with open(path, "wb") as f:

@@ -11,8 +11,11 @@
 #include "core/UITextCatalogue.h"
 #include "link/ListCodecs.h"
 #include "link/Protocol.h"
+#include "link/RuleRows.h"
+#include "pages/EditValues.h"
 #include "platform/ReplaceFile.h"
 #include "platform/SystemLanguage.h"
+#include "ui/support/DemoRouter.h"
 #include "ui/support/ScriptedDialogs.h"
 
 #include <QDir>
@@ -243,6 +246,12 @@ TEST_F(Profiles, AValueAPageWouldRefuseSendsNothing) {
     const auto macs = [](int count) {
         return ListOf(count, [](int i) { return "00:11:22:33:44:" + std::to_string(10 + i); });
     };
+    const std::string aes = std::regex_replace(wpa, std::regex("WPA_TKIP"), "WPA_AES");
+    // One reservation, its MAC and its address.
+    const std::string reserved =
+        WithLine(WithLine(saved, "dhcp_user_mac", "dhcp_user_mac: 00:11:22:33:44:55"), "dhcp_user_ip",
+                 "dhcp_user_ip: 192.168.2.100");
+    ASSERT_TRUE(ParseProfile(reserved) && !ProfileRefusal(*ParseProfile(reserved))) << reserved;
     struct Case {
         std::string base;
         std::string key;
@@ -336,6 +345,50 @@ TEST_F(Profiles, AValueAPageWouldRefuseSendsNothing) {
         {saved, "dhcp_user_ip",
          "dhcp_user_ip: " + ListOf(21, [](int i) { return "192.168.2." + std::to_string(100 + i); }),
          "dhcp_user_ip"},
+        // Values that no page edits: the router would move to such an address, or send them on.
+        {saved, "LanIP", "LanIP: 255.255.255.255", "LanIP"},
+        {saved, "LanIP", "LanIP: 127.0.0.1", "LanIP"},
+        {saved, "LanIP", "LanIP: 234.2.2.2", "LanIP"},
+        {saved, "LanIP", "LanIP: 224.0.0.1", "LanIP"},
+        {saved, "LanIP", "LanIP: 0.168.2.1", "LanIP"},
+        {saved, "LanIP", "LanIP: 192.168.2.0", "LanIP"},
+        {saved, "LanIP", "LanIP: 192.168.2.255", "LanIP"},
+        {saved, "LanIP", "LanIP: NotSet", "LanIP"},
+        {saved, "LanNetmask", "LanNetmask: 0.255.0.255", "LanNetmask"},
+        {saved, "LanNetmask", "LanNetmask: 255.0.255.0", "LanNetmask"},
+        {saved, "LanNetmask", "LanNetmask: 254.0.0.0", "LanNetmask"},
+        {saved, "LanNetmask", "LanNetmask: 255.255.255.254", "LanNetmask"},
+        {saved, "LanNetmask", "Lan_Netmask: NotSet", "LanNetmask"},
+        {saved, "WanIP", "WanIP: 255.255.255.255", "WanIP"},
+        {saved, "WanIP", "WanIP: 127.0.0.1", "WanIP"},
+        {saved, "WanIP", "WanIP: 224.0.0.0", "WanIP"},
+        {saved, "WanIP", "WanIP: 0.1.2.3", "WanIP"},
+        {saved, "WanNetMask", "WanNetmask: 0.255.0.255", "WanNetmask"},
+        {saved, "WanNetMask", "WanNetmask: 255.255.0.255", "WanNetmask"},
+        {saved, "WanGateway", "WanGateway: 127.0.0.1", "WanGateway"},
+        {saved, "WanDNS1", "WanDNS1: 239.255.255.250", "WanDNS1"},
+        {saved, "LanMAC",
+         "LanMAC: \x1b[2J\x07"
+         "AA:BB:CC:DD:",
+         "LanMAC"},
+        {saved, "LanMAC", "LanMAC: ZZ:ZZ:ZZ:ZZ:ZZ:ZZ", "LanMAC"},
+        {saved, "LanMAC", "LanMAC: 00-0C-41-AA-BB-CC", "LanMAC"},
+        {saved, "WanMAC", "WanMAC: 00:0c:41:aa:bb:\xFF\xFE", "WanMAC"},
+        {saved, "WanMAC", "WanMAC: 00:0c:41:aa:bb:c", "WanMAC"},
+        {reserved, "dhcp_user_mac", "dhcp_user_mac: \x1b[31m,ZZ", "dhcp_user_mac"},
+        {reserved, "dhcp_user_mac", "dhcp_user_mac: 00:11:22:33:44:5", "dhcp_user_mac"},
+        {reserved, "dhcp_user_ip", "dhcp_user_ip: 999.1.1.1,x", "dhcp_user_ip"},
+        {reserved, "dhcp_user_ip", "dhcp_user_ip: 192.168.2.0", "dhcp_user_ip"},
+        {reserved, "dhcp_user_ip", "dhcp_user_ip: 192.168.2.0100", "dhcp_user_ip"},
+        {reserved, "dhcp_user_ip", "dhcp_user_ip: 192.168.02.100", "dhcp_user_ip"},
+        {reserved, "dhcp_user_ip", "dhcp_user_ip: 192.168.2.100,192.168.2.101", "dhcp_user_ip"},
+        {saved, "dhcp_user_ip", "dhcp_user_ip: 192.168.2.100x", "dhcp_user_ip"},
+        {wpa, "WPA_PSK", "WPA_PSK: " + std::string(65, 'k'), "WPA_PSK"},
+        {aes, "WPA_PSK", "WPA_PSK: " + std::string(67, 'k'), "WPA_PSK"},
+        {saved, "ScheduleList", "ScheduleList: 1|192.168.2.100|8:00XX-5:30PM|0", "ScheduleList"},
+        {saved, "ScheduleList", "ScheduleList: 1|192.168.2.100|8:00AM-5:30A\x9b|0", "ScheduleList"},
+        {saved, "ScheduleList", "ScheduleList: 1|192.168.2.100|12:00XX-12:00XX|0", "ScheduleList"},
+        {saved, "ScheduleList", "ScheduleList: 1|192.168.2.100|8:00-5:30PM|0", "ScheduleList"},
     };
     ChangeModel();
     const std::string before = WriteProfile(model).value();
@@ -354,6 +407,68 @@ TEST_F(Profiles, AValueAPageWouldRefuseSendsNothing) {
         EXPECT_EQ(WriteProfile(model).value(), before);
     }
     EXPECT_EQ(services.waits, 0);
+}
+
+// What a router holds is what a profile saved from it may hold: the file loads again and sends
+// every group. The test router's states, and a router that has no WAN address yet.
+TEST_F(Profiles, AProfileSavedFromTheTestRouterLoadsAgain) {
+    const std::vector<std::pair<const char*, std::function<void(RouterSettingsImage&)>>> routers = {
+        {"the demo state", [](RouterSettingsImage&) {}},
+        {"the test state",
+         [](RouterSettingsImage& s) {
+             s.ConnectionType = ConnectionPPPoE;
+             s.WanDNS1 = {0, 0, 0, 0};
+             s.WirelessSecurity = SecurityWEP;
+             s.WEPEncryptionMethod = WEPAscii5;
+             s.WEPDefaultKey = 2;
+             s.WEPKey1 = "12345";
+             s.WEPKey2 = "abcde";
+             s.MACAccessControl = MACDenyOn;
+             s.DMZ = CharOn;
+             s.DMZAddr = "12";
+             s.RemoteAccess = OnFlag;
+             s.RemoteIP = {203, 0, 113, 7};
+             s.RemotePort = 8088;
+             s.ScheduleList = "1|192.0.2.10|8:00AM-5:30PM|0 0|192.0.2.11|12:00AM-12:00AM|1 "
+                              "0|192.0.2.12|9:00PM-6:00AM|1";
+             s.dhcp_user_mac = "00:16:3E:00:00:01";
+             s.dhcp_user_ip = "192.0.2.10";
+         }},
+        {"no WAN address yet, a class A LAN, the longest key",
+         [](RouterSettingsImage& s) {
+             s.WanIP = s.WanNetmask = s.WanGateway = s.WanDNS1 = {0, 0, 0, 0};
+             s.LanIP = {10, 0, 0, 1};
+             s.LanNetmask = {255, 0, 0, 0};
+             s.WPA_PSK = std::string(edit::LongestPassphrase, 'f');
+             s.dhcp_user_mac = "00:16:3e:1a:00:01";
+             s.dhcp_user_ip = "10.0.0.20";
+         }},
+    };
+    for (const auto& [name, change] : routers) {
+        SCOPED_TRACE(name);
+        model = *std::make_unique<RouterModel>();
+        FillDemoRouter(model);
+        change(model.settings);
+        FreeAllSlots(model.parental);
+        ParseParentalRules(model.settings.ScheduleList.view(), model.parental);
+        ParseReservedAddressLists(model.settings.dhcp_user_mac.view(), model.settings.dhcp_user_ip.view(),
+                                  model.reserved);
+        ShowAllSections(services.CurrentSession());
+        Save("router.pro");
+        const std::string saved = Bytes("router.pro");
+        const auto profile = ParseProfile(saved);
+        ASSERT_TRUE(profile) << saved;
+        EXPECT_EQ(ProfileRefusal(*profile), std::nullopt) << saved;
+
+        ChangeModel();
+        services.sink.sent.clear();
+        dialogs.boxes.clear();
+        dialogs.files.push_back(PathOf("router.pro"));
+        actions.BtnLoadConfigClick();
+        EXPECT_EQ(services.Codes(), kLoadCodes);
+        EXPECT_EQ(Shown(), QStringList{"_MSGConfigApplied"});
+        EXPECT_EQ(WriteProfile(model).value(), saved);
+    }
 }
 
 TEST_F(Profiles, LoadStopsAtTheFirstFailedSendAndPutsTheModelBack) {

@@ -54,6 +54,50 @@ TEST(EditValues, TheFirstOctetOutOfItsRangeIsNamed) {
     }
 }
 
+TEST(EditValues, AMaskHasALengthOnlyWhenItsOnesAreContiguous) {
+    struct Case {
+        AddressOctets mask;
+        std::optional<int> length;
+    };
+    const Case cases[] = {
+        {{0, 0, 0, 0}, 0},          {{128, 0, 0, 0}, 1},        {{255, 0, 0, 0}, 8},
+        {{255, 255, 255, 128}, 25}, {{255, 255, 255, 252}, 30}, {{255, 255, 255, 255}, 32},
+        {{0, 255, 0, 255}, {}},     {{255, 255, 0, 255}, {}},   {{255, 255, 255, 1}, {}},
+        {{127, 255, 255, 255}, {}}, {{255, 254, 255, 0}, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(edit::MaskLength(c.mask), c.length)
+            << int(c.mask[0]) << "." << int(c.mask[1]) << "." << int(c.mask[2]) << "." << int(c.mask[3]);
+    EXPECT_FALSE(edit::IsLanMask({254, 0, 0, 0}));
+    EXPECT_TRUE(edit::IsLanMask({255, 0, 0, 0}));
+    EXPECT_TRUE(edit::IsLanMask({255, 255, 255, 252}));
+    EXPECT_FALSE(edit::IsLanMask({255, 255, 255, 254}));
+}
+
+TEST(EditValues, AHostAddressIsUnicastAndOnTheLanNeitherTheNetworkNorItsBroadcast) {
+    const AddressOctets mask30{255, 255, 255, 252};
+    EXPECT_TRUE(edit::IsLanHost({192, 168, 2, 1}, mask30));
+    EXPECT_TRUE(edit::IsLanHost({192, 168, 2, 2}, mask30));
+    EXPECT_FALSE(edit::IsLanHost({192, 168, 2, 0}, mask30));
+    EXPECT_FALSE(edit::IsLanHost({192, 168, 2, 3}, mask30));
+    EXPECT_FALSE(edit::IsLanHost({192, 168, 2, 1}, {255, 255, 0, 255}));
+    EXPECT_TRUE(edit::IsLanHost({10, 0, 0, 255}, {255, 0, 0, 0}));
+    EXPECT_TRUE(edit::IsLanHost({223, 255, 255, 1}, {255, 255, 255, 0}));
+    for (const AddressOctets address : {AddressOctets{0, 0, 2, 1}, AddressOctets{127, 0, 0, 1},
+                                        AddressOctets{224, 0, 0, 1}, AddressOctets{255, 255, 255, 1}}) {
+        EXPECT_FALSE(edit::IsLanHost(address, {255, 255, 255, 0})) << int(address[0]);
+        EXPECT_FALSE(edit::IsWanAddress(address)) << int(address[0]);
+    }
+    EXPECT_TRUE(edit::IsWanAddress({0, 0, 0, 0})) << "none yet";
+    EXPECT_TRUE(edit::IsWanAddress({1, 0, 0, 0}));
+    EXPECT_FALSE(edit::IsWanAddress({255, 255, 255, 255}));
+
+    EXPECT_TRUE(edit::IsStoredHostAddress("192.168.2.255"));
+    for (const char* refused : {"192.168.2.0", "0.1.2.3", "192.168.2.07", "192.168.2", "192.168.2.1.",
+                                " 192.168.2.1", "192.168.2.256", ""})
+        EXPECT_FALSE(edit::IsStoredHostAddress(refused)) << refused;
+}
+
 TEST(EditValues, PortsRunFromOneTo65535) {
     EXPECT_FALSE(edit::IsPortNumber(0));
     EXPECT_TRUE(edit::IsPortNumber(1));

@@ -683,6 +683,24 @@ TEST(ProfileRefusal, ValuesAtTheEdgesOfWhatThePagesTakePass) {
         {{"PortForwarding: "
           "Web:1:80-80:192.168.2.10:80-80:TCP,Game\x01One:0:6000-6010:192.168.2.12:7000-7000:Both",
           "PortForwarding: " + std::string(31, 'D') + ":1:1-65535:192.168.2.255:9-9:UDP"}},
+        // The router's own addresses and MACs, which no page edits.
+        {{"LanIP: 192.168.2.1", "LanIP: 10.255.255.254"},
+         {"LanNetmask: 255.255.255.0", "LanNetmask: 255.0.0.0"}},
+        {{"LanIP: 192.168.2.1", "LanIP: 223.255.255.2"},
+         {"LanNetmask: 255.255.255.0", "LanNetmask: 255.255.255.252"}},
+        {{"WanIP: 203.0.113.5", "WanIP: 0.0.0.0"}, {"WanNetmask: 255.255.255.0", "WanNetmask: 0.0.0.0"}},
+        {{"WanIP: 203.0.113.5", "WanIP: NotSet"}, {"WanNetmask: 255.255.255.0", "WanNetMask: NotSet"}},
+        {{"WanIP: 203.0.113.5", "WanIP: 1.0.0.0"},
+         {"WanNetmask: 255.255.255.0", "WanNetmask: 255.255.255.255"}},
+        {{"WanGateway: 203.0.113.1", "WanGateway: 223.255.255.255"},
+         {"WanDNS1: 198.51.100.53", "WanDNS1: 0.0.0.0"}},
+        {{"LanMAC: 00:11:22:33:44:55", "LanMAC: aa:BB:cc:DD:ee:FF"},
+         {"WanMAC: 00:11:22:33:44:5a", "WanMAC: NotSet"}},
+        {{"dhcp_user_mac: 00:AA:BB:CC:DD:01,00:AA:BB:CC:DD:02", "dhcp_user_mac: 00:aa:bb:cc:dd:0f"},
+         {"dhcp_user_ip: 192.168.2.50,192.168.2.51", "dhcp_user_ip: 192.168.2.255"}},
+        {{"dhcp_user_mac: 00:AA:BB:CC:DD:01,00:AA:BB:CC:DD:02", "dhcp_user_mac: NotSet"}},
+        {{"ScheduleList: 1|192.168.2.20|8:00AM-5:30PM|0,0|192.168.2.21|9:05PM-11:00PM|1",
+          "ScheduleList: 1|192.168.2.20|12:00PM-12:00PM|0,0|192.168.2.21|11:30PM-12:00AM|1"}},
     };
     for (const Lines& lines : cases) {
         std::string file = kFullFile;
@@ -698,6 +716,8 @@ TEST(ProfileRefusal, ValuesAtTheEdgesOfWhatThePagesTakePass) {
     model->settings.WirelessSecurity = SecurityWPAAES;
     model->settings.WPA_PSK = "8 chars.";
     model->settings.WPA_Rekey = 9999;
+    EXPECT_FALSE(ProfileRefusal(*ParseProfile(*WriteProfile(*model))));
+    model->settings.WPA_PSK = std::string(edit::LongestPassphrase, '~');
     EXPECT_FALSE(ProfileRefusal(*ParseProfile(*WriteProfile(*model))));
 
     // Twenty rules in every list, the longest description the editor takes.
