@@ -117,3 +117,21 @@ class Desktop:
     def click(self, window, x=300, y=250):
         """A left click at (x, y) inside the window."""
         self.x("xdotool", "mousemove", "--window", window, str(x), str(y), "click", "1")
+
+    def _root_windows(self, atom):
+        """The window ids that the root window's property `atom` lists, as numbers, in its order."""
+        value = self.x("xprop", "-root", atom).partition("#")[2]
+        return [int(word, 16) for word in value.replace(",", " ").split() if word.startswith("0x")]
+
+    def active(self):
+        """The window that the window manager has given the keyboard (_NET_ACTIVE_WINDOW), or None."""
+        windows = self._root_windows("_NET_ACTIVE_WINDOW")
+        return windows[0] if windows and windows[0] != 0 else None
+
+    def stacking(self):
+        """The managed windows from the bottom of the stack to the top (_NET_CLIENT_LIST_STACKING)."""
+        return self._root_windows("_NET_CLIENT_LIST_STACKING")
+
+    def key(self, keys):
+        """Keys typed where the keyboard is (xdotool's names: "Escape", "alt+F4")."""
+        self.x("xdotool", "key", keys)
