@@ -63,7 +63,3 @@ std::uint64_t MainWindowServices::ModelEpoch() const {
 Session& MainWindowServices::CurrentSession() {
     return frm_.session;
 }
-
-void MainWindowServices::ShowHelpWindow(HelpWindowId id) {
-    frm_.ShowHelpWindow(id);
-}

@@ -28,7 +28,6 @@ public:
     void ShowWaitDialog() override;
     std::uint64_t ModelEpoch() const override;
     Session& CurrentSession() override;
-    void ShowHelpWindow(HelpWindowId id) override;
 
 private:
     class NoLinkSink;

@@ -26,10 +26,15 @@ public:
     // Shows the window modeless and brings it to the front; an open window is only raised, its
     // texts are not read again.
     void Show(HelpWindowId id);
+    // Shows the window for dialog, a modal dialog that stays open. The window belongs to the
+    // dialog meanwhile: the dialog's modality would otherwise block it, and the window manager
+    // keeps it above the dialog. When the user closes it, the dialog is activated again.
+    void ShowOver(HelpWindowId id, QWidget& dialog);
     // Hides every help window (page change, close to the notification area).
     void HideAll();
-    // Closes (hides) the window if it is visible: the rule editors call this for their own help
-    // window (FormHelpParental, FormHelpMAC, FormHelpPortForwarding) when they close.
+    // Closes (hides) the window if it is visible and gives it back to the owner: the rule editors
+    // call this for their own help window (FormHelpParental, FormHelpMAC, FormHelpPortForwarding)
+    // when they close.
     void CloseIfVisible(HelpWindowId id);
 
     // The window itself, or nullptr once its owner has destroyed it.
@@ -39,6 +44,14 @@ public:
     // nullptr while none exists.
     static HelpWindowSet* Program();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void ShowAbove(HelpWindow& window, QWidget& parent);
+
+    QPointer<QWidget> owner_;
     std::array<QPointer<HelpWindow>, HelpWindowCount> windows_;
+    // Per window, the dialog it is shown for; focus goes back there when the user closes it.
+    std::array<QPointer<QWidget>, HelpWindowCount> dialogs_;
 };

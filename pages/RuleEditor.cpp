@@ -47,7 +47,10 @@ ImageButtonPair* RuleEditor::AddHelpImages(QWidget* parent, const char* unselect
             .scaled(place.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
     };
     auto* pair = new ImageButtonPair(parent, unselectedName, selectedName, place, picture(false),
-                                     picture(true), [this] { services_.ShowHelpWindow(help_); });
+                                     picture(true), [this] {
+                                         if (HelpWindowSet* help = HelpWindowSet::Program())
+                                             help->ShowOver(help_, *this);
+                                     });
     restorers.push_back(this);
     for (QWidget* restorer : restorers)
         pair->AddRestorer(restorer);

@@ -17,10 +17,11 @@ class TextTable;
 // that adds a rule or edits the rule of one list row, validates what was typed and stores it in
 // the model and the row; nothing is sent (the page's Apply does that).
 //
-// Add and Edit are an explicit mode, never read from the title. The dialog is window-modal, so its
-// help window stays usable; Esc and the window's close do what Cancel does. The model epoch is
-// taken when it opens: a router lost meanwhile has emptied the model, and OK then closes the dialog
-// without storing anything.
+// Add and Edit are an explicit mode, never read from the title. The dialog is window-modal; its help
+// window is shown as the dialog's own, in front of it and usable while it is open, and closes with
+// it. Esc and the window's close do what Cancel does. The model epoch is taken when it opens: a
+// router lost meanwhile has emptied the model, and OK then closes the dialog without storing
+// anything.
 class RuleEditor : public QDialog {
 public:
     enum class Mode { Add, Edit };
@@ -50,7 +51,7 @@ protected:
     static QRect Scaled(QRect at120);
 
     // The help image pair at place (120 dpi) on parent; the mouse over each restorer (and over the
-    // dialog) shows the resting image again. A click shows the dialog's help window.
+    // dialog) shows the resting image again. A click shows the dialog's help window over it.
     ImageButtonPair* AddHelpImages(QWidget* parent, const char* unselectedName, const char* selectedName,
                                    QRect placeAt120, std::vector<QWidget*> restorers);
     // Loads the texts of the system language's section (the Japanese fonts first, there).

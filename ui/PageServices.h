@@ -1,7 +1,5 @@
 #pragma once
 
-#include "ui/HelpWindowId.h"
-
 #include <cstdint>
 
 class CommandSender;
@@ -40,5 +38,4 @@ public:
     // The session the pages show: each page subscribes to the sections it shows, and whoever
     // changes a section of the model tells the views through Session::Changed.
     virtual Session& CurrentSession() = 0;
-    virtual void ShowHelpWindow(HelpWindowId id) = 0;
 };

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Network access control end to end: parental control and MAC access rules added in their editors
-and applied, with the whole program in "pc" driven like a user (argv[1] is tests/e2e/PageRunner)
-and the test router in "rt". One test LAN per case, cases side by side."""
+and applied, and an editor's help on a desktop with a window manager, with the whole program in "pc"
+driven like a user (argv[1] is tests/e2e/PageRunner) and the test router in "rt". One test LAN per
+case, cases side by side."""
 
 import os
 import sys
@@ -15,6 +16,7 @@ import datagramlog  # noqa: E402
 import pagerunner  # noqa: E402
 import testlan  # noqa: E402
 import wire  # noqa: E402
+import xdesktop  # noqa: E402
 
 RUNNER = sys.argv[1] if len(sys.argv) > 1 else ""
 # Three parental rules with their URL lists, two MAC rules denied, two clients.
@@ -111,9 +113,42 @@ def mac_rules(lan):
         assert program.get("LVMACAccess") == "", program.get("LVMACAccess")
 
 
+def editor_help_under_a_window_manager(lan):
+    """The parental editor's help on a desktop with a window manager: it comes in front of the editor
+    and has the keyboard while the editor stays open; once it is closed the editor has the keyboard
+    again, and Esc closes the editor."""
+    lan.start_router(state=STATE)
+    with xdesktop.Desktop(lan, window_manager=True) as desktop:
+        with pagerunner.PageRunner(lan, RUNNER, env=desktop.env(tray=True)) as program:
+            assert program.wait_checked() == "none"
+            program.do(f"page {ACCESS_PAGE}", "click BtnParentalControlSettingsAdd")
+            program.wait_event("modal", "ParentalControlFrm")
+            editor = int(desktop.window_of(program, "ParentalControlFrm"))
+            desktop.wait_for(lambda: desktop.active() == editor, "the editor to have the keyboard")
+
+            program.do("click ImageParentalControlHelpSelected")
+            desktop.wait_for(lambda: "shown" in program.get("FormHelpParental"), "the help to show")
+            help_window = int(desktop.window_of(program, "FormHelpParental"))
+
+            def in_front():
+                stack = desktop.stacking()
+                return editor in stack and help_window in stack and stack.index(help_window) > stack.index(editor)
+
+            desktop.wait_for(in_front, "the help in front of the editor")
+            desktop.wait_for(lambda: desktop.active() == help_window, "the help to have the keyboard")
+
+            desktop.keys("alt+F4")  # the window manager closes the help
+            desktop.wait_for(lambda: "hidden" in program.get("FormHelpParental"), "the help to close")
+            assert "shown" in program.get("ParentalControlFrm"), "the editor stays open"
+            desktop.wait_for(lambda: desktop.active() == editor, "the editor to have the keyboard again")
+            desktop.keys("Escape")
+            assert program.wait_event("closed", "ParentalControlFrm")[2] == "0"
+
+
 CASES = [
     ("a parental rule for a stranger", parental_rule),
     ("MAC rules added, switched off and deleted", mac_rules),
+    ("the editor's help under a window manager", editor_help_under_a_window_manager),
 ]
 
 

@@ -121,3 +121,17 @@ class Desktop:
     def keys(self, *names):
         """Key presses where the keyboard goes (xdotool's key names)."""
         self.x("xdotool", "key", *names)
+
+    def _root_windows(self, atom):
+        """The window ids that the root window's property `atom` lists, as numbers, in its order."""
+        value = self.x("xprop", "-root", atom).partition("#")[2]
+        return [int(word, 16) for word in value.replace(",", " ").split() if word.startswith("0x")]
+
+    def active(self):
+        """The window that the window manager has given the keyboard (_NET_ACTIVE_WINDOW), or None."""
+        windows = self._root_windows("_NET_ACTIVE_WINDOW")
+        return windows[0] if windows and windows[0] != 0 else None
+
+    def stacking(self):
+        """The managed windows from the bottom of the stack to the top (_NET_CLIENT_LIST_STACKING)."""
+        return self._root_windows("_NET_CLIENT_LIST_STACKING")

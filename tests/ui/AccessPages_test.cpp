@@ -426,13 +426,6 @@ TEST_F(AccessPages, ParentalDeleteAllCancelShowsTheRulesAgain) {
     EXPECT_EQ(CountInUse(model.parental), 1u);
 }
 
-TEST_F(AccessPages, TheEditorsHelpImagesOpenTheirHelpWindows) {
-    parentalEditor->ImageParentalControlHelp->Selected()->Clicked();
-    macEditor->ImageMACEdit->Selected()->Clicked();
-    EXPECT_EQ(services.helpShown,
-              (std::vector<HelpWindowId>{HelpWindowId::FormHelpParental, HelpWindowId::FormHelpMAC}));
-}
-
 // ---- MAC access ----
 
 TEST_F(AccessPages, MACChecksRunInOrderAndTheFirstFailureTakesTheFocus) {

@@ -283,11 +283,6 @@ TEST_F(GamingPage, ARuleListTheRouterCannotTakeIsRefusedAtOK) {
     EXPECT_EQ(focused, editor->EditGameEditDescription);
 }
 
-TEST_F(GamingPage, TheHelpImageOpensThePortForwardingHelp) {
-    editor->ImageGamingEdit->Selected()->Clicked();
-    EXPECT_EQ(services.helpShown, std::vector<HelpWindowId>{HelpWindowId::FormHelpPortForwarding});
-}
-
 // ---- the list ----
 
 TEST_F(GamingPage, AddOpensTheEditorUpToTwentyRules) {

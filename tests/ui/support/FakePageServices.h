@@ -52,7 +52,6 @@ public:
     }
     std::uint64_t ModelEpoch() const override { return epoch; }
     Session& CurrentSession() override { return session; }
-    void ShowHelpWindow(HelpWindowId id) override { helpShown.push_back(id); }
 
     // The codes sent so far, in order.
     std::vector<int> Codes() const;
@@ -66,7 +65,6 @@ public:
     Session session;
     std::vector<Section> sectionsShown;
     bool authorized = true; // the user has passed the password gate
-    std::vector<HelpWindowId> helpShown;
     std::function<void()> onWait;
 
 private:
