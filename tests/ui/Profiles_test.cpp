@@ -26,11 +26,14 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <regex>
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -659,44 +662,78 @@ private:
     std::thread thread_;
 };
 
-TEST_F(ConfigHistory, AFifoIsNotFoundAndNeverWaitedOn) {
+// Tells whether a path was opened since the watch began; the kernel reports every open, also one
+// that fails no check and one that does not wait.
+class OpenWatch {
+public:
+    explicit OpenWatch(const std::string& path) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        EXPECT_GE(inotify_add_watch(fd_, path.c_str(), IN_OPEN), 0) << path;
+    }
+    ~OpenWatch() { close(fd_); }
+    OpenWatch(const OpenWatch&) = delete;
+    OpenWatch& operator=(const OpenWatch&) = delete;
+    bool Opened() const {
+        alignas(inotify_event) char events[4096];
+        return read(fd_, events, sizeof events) > 0;
+    }
+
+private:
+    int fd_;
+};
+
+// A FIFO or a device named in the history, or chosen to load, is refused by its type before any
+// open: opening a FIFO without a writer could wait, opening a device can act.
+TEST_F(ConfigHistory, AFifoOrADeviceIsRefusedWithoutBeingOpened) {
     const std::string fifo = FolderBytes() + "/fifo.pro";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    ASSERT_TRUE(WriteConfigHistory(ConfigHistoryFileName, {PathOf("home.pro").toStdString(), fifo}));
+    // A device of our own, so that no other program's opens count (not where nodes cannot be made).
+    const std::string device = FolderBytes() + "/device.pro";
+    const bool withDevice = mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+    std::vector<std::string> listed = {PathOf("home.pro").toStdString(), fifo, "/dev/ptmx"};
+    if (withDevice)
+        listed.push_back(device);
+    ASSERT_TRUE(WriteConfigHistory(ConfigHistoryFileName, listed));
     {
         FifoGuard guard(fifo);
+        const OpenWatch fifoOpens(fifo);
+        const std::optional<OpenWatch> deviceOpens =
+            withDevice ? std::optional<OpenWatch>(std::in_place, device) : std::nullopt;
         frm.FormShow();
-        Select(0);
-        ASSERT_TRUE(frm.BtnCFGLoad->isEnabled());
-        Select(1);
-        EXPECT_FALSE(guard.Fired()) << "the row waited for a writer";
+        for (int row = 1; row < Rows(); ++row) {
+            SCOPED_TRACE(listed[static_cast<std::size_t>(row)]);
+            Select(0);
+            ASSERT_TRUE(frm.BtnCFGLoad->isEnabled());
+            Select(row);
+            EXPECT_TRUE(frm.GBConfigFileUnavailable->isVisibleTo(&frm));
+            EXPECT_FALSE(frm.BtnCFGLoad->isEnabled());
+        }
+        // Chosen in the open dialog.
+        dialogs.boxes.clear();
+        dialogs.files.push_back(QFile::decodeName(QByteArray::fromStdString(fifo)));
+        actions.BtnLoadConfigClick();
+        EXPECT_EQ(Shown(), QStringList{"_ErrConfigLoadFail"});
+        EXPECT_FALSE(guard.Fired()) << "a read waited for a writer";
+        EXPECT_FALSE(fifoOpens.Opened());
+        if (deviceOpens) {
+            EXPECT_FALSE(deviceOpens->Opened());
+        }
     }
-    EXPECT_TRUE(frm.GBConfigFileUnavailable->isVisibleTo(&frm));
-    EXPECT_FALSE(frm.BtnCFGLoad->isEnabled());
 
     // The history itself a FIFO: reported, and left as it is.
     fs::remove(ConfigHistoryFileName);
     ASSERT_EQ(mkfifo(std::string(ConfigHistoryFileName).c_str(), 0600), 0);
     {
         FifoGuard guard{std::string(ConfigHistoryFileName)};
+        const OpenWatch opens{std::string(ConfigHistoryFileName)};
         dialogs.boxes.clear();
         frm.FormShow();
         frm.BtnCFGCancel->click();
         EXPECT_FALSE(guard.Fired()) << "the history waited for a writer";
+        EXPECT_FALSE(opens.Opened());
     }
     EXPECT_EQ(Shown(), QStringList{"_ErrConfigLoadFail"});
     EXPECT_TRUE(fs::is_fifo(ConfigHistoryFileName));
     EXPECT_TRUE(services.sink.sent.empty());
-
-    // A FIFO chosen in the open dialog.
-    {
-        FifoGuard guard(fifo);
-        dialogs.boxes.clear();
-        dialogs.files.push_back(QFile::decodeName(QByteArray::fromStdString(fifo)));
-        actions.BtnLoadConfigClick();
-        EXPECT_FALSE(guard.Fired()) << "the load waited for a writer";
-    }
-    EXPECT_EQ(Shown(), QStringList{"_ErrConfigLoadFail"});
 }
 
 TEST_F(ConfigHistory, TheDescriptionShowsTheChannelAsWrittenAndAnyWordButDisabledAsASecurity) {
