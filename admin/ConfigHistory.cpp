@@ -24,10 +24,8 @@ ConfigHistoryList ReadConfigHistory(const std::filesystem::path& file) {
     case WholeFile::Status::Read:
         break;
     }
-    ConfigHistoryList list{ConfigHistoryList::Status::Listed, {}};
-    for (const std::string_view line : SplitFileLines(read.bytes, CarriageReturn::Kept))
-        list.paths.emplace_back(line);
-    return list;
+    const std::vector<std::string_view> lines = SplitFileLines(read.bytes, CarriageReturn::Kept);
+    return {ConfigHistoryList::Status::Listed, {lines.begin(), lines.end()}};
 }
 
 bool WriteConfigHistory(const std::filesystem::path& file, const std::vector<std::string>& paths) {

@@ -15,29 +15,103 @@
 #include "ui/PageServices.h"
 #include "ui/TextLoader.h"
 
+#include <QAbstractTableModel>
 #include <QFile>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <utility>
 #include <vector>
 
 namespace {
 
-constexpr int kFullPathColumn = 1;
+constexpr int kFileNameColumn = 0;
+constexpr int kColumnCount = 2;
 
-// Where a row keeps its path's bytes.
-constexpr int kPathBytesRole = Qt::UserRole;
-
-// A path shown as text; bytes that are no text show as replacement characters.
+// A path shown as text; bytes that are no text show as replacement characters. A line longer than
+// any path the system opens names no profile; it is shown cut, as laying out megabytes of one line
+// would hold the list at every drawing.
 QString Shown(std::string_view path) {
-    return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
+    constexpr qsizetype kShownChars = PATH_MAX;
+    // No character takes more than four bytes.
+    path = path.substr(0, 4 * static_cast<std::size_t>(kShownChars));
+    QString text =
+        QFile::decodeName(QByteArray::fromRawData(path.data(), static_cast<qsizetype>(path.size())));
+    if (text.size() > kShownChars) {
+        text.truncate(text[kShownChars - 1].isHighSurrogate() ? kShownChars - 1 : kShownChars);
+        text += QChar(0x2026); // an ellipsis
+    }
+    return text;
 }
+
+// The row selected in a list of whole-row single selection; -1 when none is.
+int SelectedRow(const QAbstractItemView* list) {
+    const QModelIndexList rows = list->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+} // namespace
+
+// The list's rows: one per history line, in file order, each path kept as the file system's bytes
+// that were read; its file name and the whole path are made into text only for the rows drawn.
+// Holding no more than the paths, a list of hundreds of thousands of rows opens at once.
+class ConfigHistoryRows final : public QAbstractTableModel {
+public:
+    explicit ConfigHistoryRows(QObject* parent) : QAbstractTableModel(parent) {}
+
+    const std::vector<std::string>& Paths() const { return paths_; }
+    void Reset(std::vector<std::string> paths) {
+        beginResetModel();
+        paths_ = std::move(paths);
+        endResetModel();
+    }
+    void Remove(int row) {
+        beginRemoveRows(QModelIndex(), row, row);
+        paths_.erase(paths_.begin() + row);
+        endRemoveRows();
+    }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : static_cast<int>(paths_.size());
+    }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : kColumnCount;
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole || !checkIndex(index, CheckIndexOption::IndexIsValid))
+            return {};
+        // Shown as text, never as markup.
+        const std::string& path = paths_[static_cast<std::size_t>(index.row())];
+        return Shown(index.column() == kFileNameColumn ? ConfigHistoryCaption(path) : path);
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+            section < kColumnCount)
+            return titles_[static_cast<std::size_t>(section)];
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role) override {
+        if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::EditRole) ||
+            section < 0 || section >= kColumnCount)
+            return false;
+        titles_[static_cast<std::size_t>(section)] = value.toString();
+        emit headerDataChanged(orientation, section, section);
+        return true;
+    }
+
+private:
+    std::array<QString, kColumnCount> titles_{QStringLiteral("File Name"), QStringLiteral("Full Path")};
+    std::vector<std::string> paths_;
+};
+
+namespace {
 
 QString AddressOrNotActive(const std::optional<AddressOctets>& address, const QString& notActive) {
     return address ? display::DottedAddress(*address) : notActive;
@@ -80,9 +154,8 @@ TConfigHistoryFrm::TConfigHistoryFrm(QWidget* parent, PageServices& services)
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel1->setGeometry(8, 8, 705, 305);
-    LVConfigHistory =
-        page::ReportList(Panel1, "LVConfigHistory", {8, 13, 409, 249},
-                         {{QStringLiteral("File Name"), 150}, {QStringLiteral("Full Path"), 255}});
+    rows_ = new ConfigHistoryRows(this);
+    LVConfigHistory = page::ReportView(Panel1, "LVConfigHistory", {8, 13, 409, 249}, rows_, {150, 255});
     BtnCFGLoad = page::Button(Panel1, "BtnCFGLoad", QStringLiteral("Load"), {88, 272, 99, 25});
     BtnCFGDelete = page::Button(Panel1, "BtnCFGDelete", QStringLiteral("Delete"), {200, 272, 99, 25});
     BtnCFGCancel = page::Button(Panel1, "BtnCFGCancel", QStringLiteral("Close"), {312, 272, 99, 25});
@@ -136,7 +209,8 @@ TConfigHistoryFrm::TConfigHistoryFrm(QWidget* parent, PageServices& services)
 
     // Described on every change of the selection, by click or by key, so the row described is
     // the one selected now.
-    connect(LVConfigHistory, &QTreeWidget::itemSelectionChanged, this, [this] { LVConfigHistoryClick(); });
+    connect(LVConfigHistory->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { LVConfigHistoryClick(); });
     connect(BtnCFGLoad, &QPushButton::clicked, this, [this] { BtnCFGLoadClick(); });
     connect(BtnCFGDelete, &QPushButton::clicked, this, [this] { BtnCFGDeleteClick(); });
     connect(BtnCFGCancel, &QPushButton::clicked, this, [this] { BtnCFGCancelClick(); });
@@ -208,9 +282,9 @@ void TConfigHistoryFrm::FormShow() {
         value->clear();
     ShowFileAvailable(true);
     rowDeleted_ = false;
-    const QSignalBlocker quiet(LVConfigHistory);
-    rulelist::RemoveAllRows(LVConfigHistory);
-    const ConfigHistoryList history = ReadConfigHistory(std::filesystem::path(ConfigHistoryFileName));
+    // With no row selected, nothing is described while the rows change.
+    rows_->Reset({});
+    ConfigHistoryList history = ReadConfigHistory(std::filesystem::path(ConfigHistoryFileName));
     if (history.status == ConfigHistoryList::Status::Unreadable) {
         // Listed as empty, it could not be told from a history lost; it stays as it is on disk.
         SayProfileFileFailure(services_, services_.Texts().ErrConfigLoadFail);
@@ -220,13 +294,7 @@ void TConfigHistoryFrm::FormShow() {
         services_.UserDialogs().MessageBox(noHistory_, services_.Texts().Warning, mb::Ok);
         return;
     }
-    for (const std::string& path : history.paths) {
-        // Shown as text, never as markup.
-        rulelist::AppendRow(LVConfigHistory, {Shown(ConfigHistoryCaption(path)), Shown(path)});
-        LVConfigHistory->topLevelItem(LVConfigHistory->topLevelItemCount() - 1)
-            ->setData(kFullPathColumn, kPathBytesRole,
-                      QByteArray(path.data(), static_cast<qsizetype>(path.size())));
-    }
+    rows_->Reset(std::move(history.paths));
     rulelist::ClearSelection(LVConfigHistory);
 }
 
@@ -237,16 +305,12 @@ void TConfigHistoryFrm::ShowFileAvailable(bool available) {
 }
 
 std::string TConfigHistoryFrm::SelectedPath() const {
-    const int row = rulelist::SelectedRow(LVConfigHistory);
-    return row < 0 ? std::string()
-                   : LVConfigHistory->topLevelItem(row)
-                         ->data(kFullPathColumn, kPathBytesRole)
-                         .toByteArray()
-                         .toStdString();
+    const int row = SelectedRow(LVConfigHistory);
+    return row < 0 ? std::string() : rows_->Paths()[static_cast<std::size_t>(row)];
 }
 
 void TConfigHistoryFrm::LVConfigHistoryClick() {
-    if (rulelist::SelectedRow(LVConfigHistory) < 0)
+    if (SelectedRow(LVConfigHistory) < 0)
         return;
     // A profile is described only when the whole file parses: one that would not load shows as
     // not found, with Load disabled.
@@ -299,7 +363,7 @@ void TConfigHistoryFrm::BtnCFGLoadClick() {
 }
 
 void TConfigHistoryFrm::BtnCFGDeleteClick() {
-    const int row = rulelist::SelectedRow(LVConfigHistory);
+    const int row = SelectedRow(LVConfigHistory);
     if (row < 0) {
         services_.UserDialogs().MessageBox(deleteNotSpecified_, services_.Texts().Warning, mb::Ok);
         return;
@@ -307,8 +371,7 @@ void TConfigHistoryFrm::BtnCFGDeleteClick() {
     if (services_.UserDialogs().MessageBox(deleteConfirm_, services_.Texts().Warning, mb::OkCancel) !=
         mb::IdOk)
         return;
-    const QSignalBlocker quiet(LVConfigHistory);
-    delete LVConfigHistory->takeTopLevelItem(row);
+    rows_->Remove(row);
     rowDeleted_ = true;
     rulelist::ClearSelection(LVConfigHistory);
 }
@@ -316,13 +379,7 @@ void TConfigHistoryFrm::BtnCFGDeleteClick() {
 void TConfigHistoryFrm::BtnCFGCancelClick() {
     // Only a deletion changes the list; the file is otherwise left exactly as it is.
     if (rowDeleted_) {
-        std::vector<std::string> paths;
-        for (int row = 0; row < LVConfigHistory->topLevelItemCount(); ++row)
-            paths.push_back(LVConfigHistory->topLevelItem(row)
-                                ->data(kFullPathColumn, kPathBytesRole)
-                                .toByteArray()
-                                .toStdString());
-        if (!WriteConfigHistory(std::filesystem::path(ConfigHistoryFileName), paths))
+        if (!WriteConfigHistory(std::filesystem::path(ConfigHistoryFileName), rows_->Paths()))
             SayProfileFileFailure(services_, services_.Texts().ErrConfigSaveFail);
     }
     done(QDialog::Accepted);

@@ -5,12 +5,13 @@
 #include <cstdint>
 #include <string>
 
+class ConfigHistoryRows;
 class PageServices;
 class QFrame;
 class QGroupBox;
 class QLabel;
 class QPushButton;
-class QTreeWidget;
+class QTreeView;
 
 // The list of saved profiles from "History.txt": a brief description of the selected one, Load
 // (the same load as the Administration page's), Delete (the row only) and Close, which writes the
@@ -28,7 +29,7 @@ public:
     void BtnCFGCancelClick();
 
     QFrame* Panel1;
-    QTreeWidget* LVConfigHistory;
+    QTreeView* LVConfigHistory;
     QPushButton* BtnCFGLoad;
     QPushButton* BtnCFGDelete;
     QPushButton* BtnCFGCancel;
@@ -73,6 +74,7 @@ private:
     std::string SelectedPath() const;
 
     PageServices& services_;
+    ConfigHistoryRows* rows_; // the list's, owned by this dialog
     std::uint64_t shownEpoch_ = 0;
     bool rowDeleted_ = false; // since the list was read: Close writes it back
     QString loadConfirm_;

@@ -1,7 +1,11 @@
 #include "admin/FileLines.h"
 
+#include <algorithm>
+
 std::vector<std::string_view> SplitFileLines(std::string_view bytes, CarriageReturn carriageReturn) {
     std::vector<std::string_view> lines;
+    // Counted first: a history of hundreds of thousands of lines is not copied over and over.
+    lines.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), FileLineEnd)) + 1);
     while (!bytes.empty()) {
         const std::size_t end = bytes.find(FileLineEnd);
         std::string_view line = bytes.substr(0, end);

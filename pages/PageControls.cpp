@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace page {
 
@@ -24,23 +25,27 @@ template <typename W> W* Place(W* widget, const char* name, QRect place) {
     return widget;
 }
 
+// Which cells a report list's columns are made wide enough for.
+enum class ColumnFit {
+    AllCells,    // every cell
+    CellsInSight // the cells of the rows in sight: a list of any length
+};
+
 // Keeps a report list's columns at their given widths at least, and as wide as their title and
-// their widest cell: translated titles and full addresses show whole, never cut to an ellipsis. Where
-// the list has no room for them all, it scrolls sideways. Fitted again whenever titles, rows, cells
-// or the font change.
+// their cells: translated titles and full addresses show whole, never cut to an ellipsis. Where the
+// list has no room for them all, it scrolls sideways. Fitted again, once for each burst of changes,
+// whenever titles, rows, cells or the font change.
 class ColumnFitter final : public QObject {
 public:
-    ColumnFitter(QTreeWidget* list, std::vector<int> given)
-        : QObject(list), list_(list), given_(std::move(given)) {
-        // Queued: the list's model also signals while the list is being destroyed, when it must not
-        // be touched; a fit still pending then goes with this object.
+    ColumnFitter(QTreeView* list, std::vector<int> given, ColumnFit cells)
+        : QObject(list), list_(list), given_(std::move(given)), cells_(cells) {
         const QAbstractItemModel* model = list->model();
-        const auto fit = [this] { Fit(); };
-        connect(model, &QAbstractItemModel::rowsInserted, this, fit, Qt::QueuedConnection);
-        connect(model, &QAbstractItemModel::rowsRemoved, this, fit, Qt::QueuedConnection);
-        connect(model, &QAbstractItemModel::headerDataChanged, this, fit, Qt::QueuedConnection);
-        connect(model, &QAbstractItemModel::dataChanged, this, fit, Qt::QueuedConnection);
-        connect(model, &QAbstractItemModel::modelReset, this, fit, Qt::QueuedConnection);
+        const auto fit = [this] { FitSoon(); };
+        connect(model, &QAbstractItemModel::rowsInserted, this, fit);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, fit);
+        connect(model, &QAbstractItemModel::headerDataChanged, this, fit);
+        connect(model, &QAbstractItemModel::dataChanged, this, fit);
+        connect(model, &QAbstractItemModel::modelReset, this, fit);
         list->installEventFilter(this);
         Fit();
     }
@@ -54,36 +59,89 @@ protected:
     }
 
 private:
-    void Fit() {
-        for (int i = 0; i < static_cast<int>(given_.size()); ++i) {
-            list_->setColumnWidth(
-                i, std::max({given_[static_cast<std::size_t>(i)], TitleWidth(i), CellsWidth(i)}));
+    // Queued: the list's model also signals while the list is being destroyed, when it must not be
+    // touched; a fit still pending then goes with this object. One fit serves every change made
+    // before it runs, however many rows were added one by one.
+    void FitSoon() {
+        if (fitPending_) {
+            return;
         }
+        fitPending_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                fitPending_ = false;
+                Fit();
+            },
+            Qt::QueuedConnection);
+    }
+
+    void Fit() {
+        const auto [firstRow, endRow] = MeasuredRows();
+        for (int i = 0; i < static_cast<int>(given_.size()); ++i) {
+            list_->setColumnWidth(i, std::max({given_[static_cast<std::size_t>(i)], TitleWidth(i),
+                                               CellsWidth(i, firstRow, endRow)}));
+        }
+    }
+
+    // The rows measured, [first, end): all of them, or those in sight.
+    std::pair<int, int> MeasuredRows() const {
+        const int rows = list_->model()->rowCount();
+        if (cells_ == ColumnFit::AllCells || rows == 0) {
+            return {0, rows};
+        }
+        const QRect sight = list_->viewport()->rect();
+        const QModelIndex top = list_->indexAt(sight.topLeft());
+        if (sight.isEmpty() || !top.isValid()) {
+            return {0, 0};
+        }
+        // None at the bottom: the rows end above it.
+        const QModelIndex bottom = list_->indexAt(sight.bottomLeft());
+        return {top.row(), bottom.isValid() ? bottom.row() + 1 : rows};
     }
 
     // The title's text between the header section's margins.
     int TitleWidth(int column) const {
         const QHeaderView* header = list_->header();
-        return header->fontMetrics().horizontalAdvance(list_->headerItem()->text(column)) +
+        return header->fontMetrics().horizontalAdvance(
+                   list_->model()->headerData(column, Qt::Horizontal).toString()) +
                2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
     }
 
-    // The widest cell of the column as the list's delegate draws it.
-    int CellsWidth(int column) const {
+    // The widest of the column's cells in these rows, as the list's delegate draws them.
+    int CellsWidth(int column, int firstRow, int endRow) const {
         QStyleOptionViewItem option;
         option.initFrom(list_);
         option.widget = list_;
         int widest = 0;
-        for (int row = 0; row < list_->topLevelItemCount(); ++row) {
+        for (int row = firstRow; row < endRow; ++row) {
             const QModelIndex index = list_->model()->index(row, column);
             widest = std::max(widest, list_->itemDelegateForIndex(index)->sizeHint(option, index).width());
         }
         return widest;
     }
 
-    QTreeWidget* list_;
+    QTreeView* list_;
     std::vector<int> given_;
+    ColumnFit cells_;
+    bool fitPending_ = false;
 };
+
+// The look and behaviour of every report list; its model is set.
+template <typename List> List* SetUpReportList(List* list, const char* name, QRect place) {
+    Place(list, name, place);
+    list->setRootIsDecorated(false);
+    list->setItemsExpandable(false);
+    list->setUniformRowHeights(true);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setAllColumnsShowFocus(true);
+    list->header()->setSectionsClickable(false);
+    list->header()->setSectionsMovable(false);
+    list->header()->setStretchLastSection(false);
+    return list;
+}
 
 } // namespace
 
@@ -135,17 +193,7 @@ QGroupBox* Group(QWidget* parent, const char* name, const QString& title, QRect 
 }
 
 QTreeWidget* ReportList(QWidget* parent, const char* name, QRect place, const std::vector<Column>& columns) {
-    auto* list = Place(new QTreeWidget(parent), name, place);
-    list->setRootIsDecorated(false);
-    list->setItemsExpandable(false);
-    list->setUniformRowHeights(true);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setAllColumnsShowFocus(true);
-    list->header()->setSectionsClickable(false);
-    list->header()->setSectionsMovable(false);
-    list->header()->setStretchLastSection(false);
+    auto* list = SetUpReportList(new QTreeWidget(parent), name, place);
     QStringList titles;
     for (const auto& column : columns) {
         titles << column.title;
@@ -156,7 +204,16 @@ QTreeWidget* ReportList(QWidget* parent, const char* name, QRect place, const st
     for (const auto& column : columns) {
         widths.push_back(column.width);
     }
-    new ColumnFitter(list, std::move(widths)); // owned by the list
+    new ColumnFitter(list, std::move(widths), ColumnFit::AllCells); // owned by the list
+    return list;
+}
+
+QTreeView* ReportView(QWidget* parent, const char* name, QRect place, QAbstractItemModel* rows,
+                      std::vector<int> widths) {
+    auto* list = new QTreeView(parent);
+    list->setModel(rows);
+    SetUpReportList(list, name, place);
+    new ColumnFitter(list, std::move(widths), ColumnFit::CellsInSight); // owned by the list
     return list;
 }
 

@@ -7,12 +7,14 @@
 #include <initializer_list>
 #include <vector>
 
+class QAbstractItemModel;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTreeView;
 class QTreeWidget;
 class QWidget;
 
@@ -45,6 +47,11 @@ QGroupBox* Group(QWidget* parent, const char* name, const QString& title, QRect 
 // column is at least its given width, and wider where its title or a cell needs it and the list
 // has room.
 QTreeWidget* ReportList(QWidget* parent, const char* name, QRect place, const std::vector<Column>& columns);
+// The same over a model of the caller's, which gives the column titles too (widths: the columns'
+// given widths), for a list of any length: the cells measured are those of the rows in sight when
+// the rows change, so a longer cell scrolled into sight later shows cut.
+QTreeView* ReportView(QWidget* parent, const char* name, QRect place, QAbstractItemModel* rows,
+                      std::vector<int> widths);
 
 // Places of a rule list's buttons in one row from left to right: Add, Edit, Delete and Delete All
 // from the left edge, Restore at the right edge.

@@ -35,9 +35,9 @@ int SelectedRow(const QTreeWidget* list) {
     return selected.isEmpty() ? -1 : list->indexOfTopLevelItem(selected.first());
 }
 
-void ClearSelection(QTreeWidget* list) {
+void ClearSelection(QAbstractItemView* list) {
     list->clearSelection();
-    list->setCurrentItem(nullptr);
+    list->setCurrentIndex(QModelIndex());
 }
 
 void RemoveAllRowsAndSelection(QTreeWidget* list) {

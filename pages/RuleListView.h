@@ -21,7 +21,7 @@ void RemoveLastRows(QTreeWidget* list, int count);
 void LeavePlaceholderRow(QTreeWidget* list);
 // Row number of the selected row; -1 when none is selected.
 int SelectedRow(const QTreeWidget* list);
-void ClearSelection(QTreeWidget* list);
+void ClearSelection(QAbstractItemView* list);
 // No rows and no selection.
 void RemoveAllRowsAndSelection(QTreeWidget* list);
 

@@ -79,12 +79,22 @@ WholeFile ReadRegularFile(const std::filesystem::path& path, std::size_t maxByte
     // A zero byte would end the name early and open another file.
     if (path.native().find('\0') != std::string::npos)
         return {Status::Unreadable, {}};
+    const auto sane = [maxBytes](const struct stat& info) {
+        return S_ISREG(info.st_mode) && info.st_size >= 0 &&
+               static_cast<std::uintmax_t>(info.st_size) <= maxBytes;
+    };
+    // Only a regular file is opened: opening a device or a FIFO, even without blocking, can act
+    // (a new terminal, a rewound tape) or wait in the driver. What was opened is checked again, for
+    // a path replaced in between.
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0)
+        return {errno == ENOENT || errno == ENOTDIR ? Status::Missing : Status::Unreadable, {}};
+    if (!sane(info))
+        return {Status::Unreadable, {}};
     const UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!fd.Valid())
         return {errno == ENOENT || errno == ENOTDIR ? Status::Missing : Status::Unreadable, {}};
-    struct stat info {};
-    if (fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0 ||
-        static_cast<std::uintmax_t>(info.st_size) > maxBytes)
+    if (fstat(fd.Get(), &info) != 0 || !sane(info))
         return {Status::Unreadable, {}};
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(info.st_size));

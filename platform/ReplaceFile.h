@@ -40,8 +40,8 @@ private:
 // then left as it was and no temporary file remains.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
-// A file read whole. The open never waits (a FIFO or a device is refused, not waited on), and
-// only a regular file of at most the given size is read.
+// A file read whole: only a regular file of at most the given size. Nothing else at the path is
+// opened (a FIFO or a device is refused by its type), and the open never waits.
 struct WholeFile {
     enum class Status {
         Read,       // bytes holds the whole file

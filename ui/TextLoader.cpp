@@ -12,7 +12,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTabWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace {
 
@@ -66,9 +66,9 @@ TextTable& TextTable::TabTitle(std::string key, QTabWidget* tabs, QWidget* page)
                 }));
 }
 
-TextTable& TextTable::ColumnTitle(std::string key, QTreeWidget* list, int column) {
-    return Text(std::move(key), Guarded(list, [column](QTreeWidget& l, const QString& text) {
-                    l.headerItem()->setText(column, text);
+TextTable& TextTable::ColumnTitle(std::string key, QTreeView* list, int column) {
+    return Text(std::move(key), Guarded(list, [column](QTreeView& l, const QString& text) {
+                    l.model()->setHeaderData(column, Qt::Horizontal, text);
                 }));
 }
 

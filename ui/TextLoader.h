@@ -11,7 +11,7 @@
 class QAction;
 class QComboBox;
 class QTabWidget;
-class QTreeWidget;
+class QTreeView;
 class QWidget;
 
 // A window's text table: catalogue keys and where each text goes, in reading order. Built with
@@ -32,7 +32,7 @@ public:
     // The title of page in tabs.
     TextTable& TabTitle(std::string key, QTabWidget* tabs, QWidget* page);
     // The title of column (from 0) of a report list.
-    TextTable& ColumnTitle(std::string key, QTreeWidget* list, int column);
+    TextTable& ColumnTitle(std::string key, QTreeView* list, int column);
     // A combo box's items: emptied, then one item per key in order.
     TextTable& ComboItems(QComboBox* box, std::vector<std::string> keys);
     // A text kept for later (message texts and titles). slot must outlive the loads.

@@ -166,6 +166,17 @@ QString ValueOf(QWidget* widget) {
             AddRows(tree->topLevelItem(i), 0, rows);
         return rows.join(QLatin1Char(';'));
     }
+    if (auto* list = qobject_cast<QTreeView*>(widget)) { // a list over a model of its own: flat
+        const QAbstractItemModel* model = list->model();
+        QStringList rows;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            QStringList cells;
+            for (int c = 0; c < model->columnCount(); ++c)
+                cells << model->index(row, c).data().toString();
+            rows << cells.join(QLatin1Char('|'));
+        }
+        return rows.join(QLatin1Char(';'));
+    }
     if (auto* pages = qobject_cast<PageControl*>(widget))
         return QString::number(ToInt(pages->ActivePage()));
     if (auto* row = qobject_cast<PageTabRow*>(widget)) {
@@ -267,6 +278,15 @@ QString Run(const QString& line, RunnerDialogs& dialogs, TMainFrm& frm) {
     }
     if (verb == QLatin1String("select")) {
         auto* tree = qobject_cast<QTreeWidget*>(widget);
+        if (auto* list = qobject_cast<QTreeView*>(widget); list != nullptr && tree == nullptr) {
+            const QModelIndex index = list->model()->index(rest.toInt(), 0);
+            list->clearSelection();
+            if (index.isValid()) {
+                list->setCurrentIndex(index);
+                emit list->clicked(index);
+            }
+            return {};
+        }
         if (tree == nullptr)
             return QStringLiteral("error not a list");
         const int row = rest.toInt();

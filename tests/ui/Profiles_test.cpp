@@ -18,6 +18,7 @@
 #include "ui/support/DemoRouter.h"
 #include "ui/support/ScriptedDialogs.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -28,11 +29,14 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <regex>
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -534,11 +538,14 @@ protected:
         dialogs.boxes.clear();
     }
 
-    QTreeWidget* List() const { return frm.LVConfigHistory; }
+    QTreeView* List() const { return frm.LVConfigHistory; }
+    int Rows() const { return List()->model()->rowCount(); }
+    QString Cell(int row, int column) const { return List()->model()->index(row, column).data().toString(); }
+    bool NoneSelected() const { return List()->selectionModel()->selectedRows().isEmpty(); }
     std::string FolderBytes() const { return QFile::encodeName(folder_.path()).toStdString(); }
     void Select(int row) {
         List()->clearSelection();
-        List()->topLevelItem(row)->setSelected(true);
+        List()->setCurrentIndex(List()->model()->index(row, 0));
     }
 
     KeyCatalogue catalogue{PathOf("catalogue.ini")};
@@ -549,11 +556,11 @@ protected:
 
 TEST_F(ConfigHistory, ListsTheHistoryAndDescribesTheSelectedProfile) {
     frm.FormShow();
-    ASSERT_EQ(List()->topLevelItemCount(), 3);
-    EXPECT_EQ(Cell(List(), 0, 0), "home.pro");
-    EXPECT_EQ(Cell(List(), 0, 1), PathOf("home.pro"));
-    EXPECT_EQ(Cell(List(), 2, 0), "bare.pro");
-    EXPECT_TRUE(List()->selectedItems().isEmpty());
+    ASSERT_EQ(Rows(), 3);
+    EXPECT_EQ(Cell(0, 0), "home.pro");
+    EXPECT_EQ(Cell(0, 1), PathOf("home.pro"));
+    EXPECT_EQ(Cell(2, 0), "bare.pro");
+    EXPECT_TRUE(NoneSelected());
 
     Select(1);
     EXPECT_FALSE(frm.GBConfigInfo->isVisibleTo(&frm));
@@ -582,7 +589,7 @@ TEST_F(ConfigHistory, AMissingOrEmptyHistorySaysSoAndLoadAndDeleteNeedARow) {
         }
         dialogs.boxes.clear();
         frm.FormShow();
-        EXPECT_EQ(List()->topLevelItemCount(), 0);
+        EXPECT_EQ(Rows(), 0);
         EXPECT_EQ(Shown(), QStringList{"_ErrNoConfigHistory"});
     }
     dialogs.boxes.clear();
@@ -597,12 +604,12 @@ TEST_F(ConfigHistory, DeleteThenCloseRewritesTheHistoryButTheTitleBarCloseWrites
     Select(1);
     dialogs.answers = {mb::IdCancel};
     frm.BtnCFGDelete->click();
-    EXPECT_EQ(List()->topLevelItemCount(), 3);
+    EXPECT_EQ(Rows(), 3);
     dialogs.answers = {mb::IdOk};
     frm.BtnCFGDelete->click();
     EXPECT_EQ(Shown(), (QStringList{"_MSGDeleteConfigConfirm", "_MSGDeleteConfigConfirm"}));
-    ASSERT_EQ(List()->topLevelItemCount(), 2);
-    EXPECT_TRUE(List()->selectedItems().isEmpty());
+    ASSERT_EQ(Rows(), 2);
+    EXPECT_TRUE(NoneSelected());
 
     // The title bar's close and Esc: the deletion is dropped.
     frm.show();
@@ -630,7 +637,7 @@ TEST_F(ConfigHistory, CloseWithoutADeletionLeavesTheHistoryByteForByte) {
         ASSERT_TRUE(WriteFileAtomically(ConfigHistoryFileName, bytes));
         dialogs.boxes.clear();
         frm.FormShow();
-        if (List()->topLevelItemCount() > 0)
+        if (Rows() > 0)
             Select(0);
         frm.BtnCFGCancel->click();
         EXPECT_EQ(Bytes("History.txt"), bytes);
@@ -639,7 +646,7 @@ TEST_F(ConfigHistory, CloseWithoutADeletionLeavesTheHistoryByteForByte) {
     ASSERT_TRUE(WriteFileAtomically(ConfigHistoryFileName, cases[1].second));
     dialogs.boxes.clear();
     frm.FormShow();
-    EXPECT_EQ(List()->topLevelItemCount(), 0);
+    EXPECT_EQ(Rows(), 0);
     EXPECT_EQ(Shown(), QStringList{"_ErrConfigLoadFail"});
 }
 
@@ -649,12 +656,62 @@ TEST_F(ConfigHistory, ADeletionIsSavedWithEveryOtherPathByteForByte) {
     ASSERT_TRUE(
         WriteFileAtomically(ConfigHistoryFileName, latin1 + "\n" + withCR + "\nbare.pro\n" + latin1 + "\n"));
     frm.FormShow();
-    ASSERT_EQ(List()->topLevelItemCount(), 4);
+    ASSERT_EQ(Rows(), 4);
     Select(2);
     frm.BtnCFGDelete->click();
     frm.BtnCFGCancel->click();
     EXPECT_EQ(Bytes("History.txt"), latin1 + "\n" + withCR + "\n" + latin1 + "\n");
     EXPECT_TRUE(dialogs.boxes.size() == 1) << "the confirmation only";
+}
+
+// Thousands of rows and a line of megabytes: every row listed in file order, the long line cut
+// where it shows and described as not found, the file kept byte for byte, as read or less a row.
+TEST_F(ConfigHistory, ALargeHistoryListsEveryRowInOrderAndKeepsTheFileByteForByte) {
+    std::vector<std::string> paths;
+    for (int row = 0; row < 2000; ++row)
+        paths.push_back(FolderBytes() + "/saved " + std::to_string(row) + ".pro");
+    constexpr int kLongRow = 1000;
+    paths.insert(paths.begin() + kLongRow, FolderBytes() + "/" + std::string(3'000'000, 'x') + ".pro");
+    std::string bytes;
+    for (const std::string& path : paths)
+        (bytes += path) += '\n';
+    ASSERT_TRUE(WriteFileAtomically(ConfigHistoryFileName, bytes));
+
+    frm.show();
+    QCoreApplication::processEvents(); // the columns fitted
+    ASSERT_EQ(Rows(), static_cast<int>(paths.size()));
+    for (int row = 0; row < Rows(); ++row) {
+        if (row == kLongRow)
+            continue;
+        const std::string name = "saved " + std::to_string(row < kLongRow ? row : row - 1) + ".pro";
+        ASSERT_EQ(Cell(row, 0), QString::fromStdString(name)) << row;
+        ASSERT_EQ(Cell(row, 1), QString::fromStdString(paths[static_cast<std::size_t>(row)])) << row;
+    }
+    const QString longPath = QString::fromStdString(paths[kLongRow]);
+    for (const QString& shown : {Cell(kLongRow, 0), Cell(kLongRow, 1)}) {
+        EXPECT_LE(shown.size(), 4096 + 1);
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << "an ellipsis marks the cut";
+        EXPECT_TRUE(longPath.contains(shown.chopped(1)));
+    }
+    // The columns fit the rows in sight, not the long line far below them.
+    const QFontMetrics metrics = List()->fontMetrics();
+    EXPECT_GE(List()->columnWidth(1), metrics.horizontalAdvance(Cell(0, 1)));
+    EXPECT_LT(List()->columnWidth(1), metrics.horizontalAdvance(Cell(kLongRow, 1)));
+
+    Select(kLongRow);
+    EXPECT_TRUE(frm.GBConfigFileUnavailable->isVisibleTo(&frm));
+    EXPECT_FALSE(frm.BtnCFGLoad->isEnabled());
+    frm.BtnCFGCancel->click();
+    EXPECT_EQ(Bytes("History.txt"), bytes) << "not rewritten";
+
+    frm.FormShow();
+    Select(1);
+    dialogs.answers = {mb::IdOk};
+    frm.BtnCFGDelete->click();
+    frm.BtnCFGCancel->click();
+    const std::string second = paths[1] + '\n';
+    EXPECT_EQ(Bytes("History.txt"),
+              bytes.substr(0, paths[0].size() + 1) + bytes.substr(paths[0].size() + 1 + second.size()));
 }
 
 TEST_F(ConfigHistory, AFailedWriteSaysSo) {
@@ -676,7 +733,7 @@ TEST_F(ConfigHistory, AProfileWhoseNameIsNoTextIsDescribedAndLoaded) {
     ASSERT_TRUE(WriteFileAtomically(ConfigHistoryFileName, latin1 + "\n"));
     ChangeModel();
     frm.FormShow();
-    ASSERT_EQ(List()->topLevelItemCount(), 1);
+    ASSERT_EQ(Rows(), 1);
     Select(0);
     EXPECT_TRUE(frm.GBConfigInfo->isVisibleTo(&frm));
     EXPECT_EQ(frm.LblSSIDValue->text(), "HomeNet");
@@ -720,44 +777,78 @@ private:
     std::thread thread_;
 };
 
-TEST_F(ConfigHistory, AFifoIsNotFoundAndNeverWaitedOn) {
+// Tells whether a path was opened since the watch began; the kernel reports every open, also one
+// that fails no check and one that does not wait.
+class OpenWatch {
+public:
+    explicit OpenWatch(const std::string& path) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        EXPECT_GE(inotify_add_watch(fd_, path.c_str(), IN_OPEN), 0) << path;
+    }
+    ~OpenWatch() { close(fd_); }
+    OpenWatch(const OpenWatch&) = delete;
+    OpenWatch& operator=(const OpenWatch&) = delete;
+    bool Opened() const {
+        alignas(inotify_event) char events[4096];
+        return read(fd_, events, sizeof events) > 0;
+    }
+
+private:
+    int fd_;
+};
+
+// A FIFO or a device named in the history, or chosen to load, is refused by its type before any
+// open: opening a FIFO without a writer could wait, opening a device can act.
+TEST_F(ConfigHistory, AFifoOrADeviceIsRefusedWithoutBeingOpened) {
     const std::string fifo = FolderBytes() + "/fifo.pro";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    ASSERT_TRUE(WriteConfigHistory(ConfigHistoryFileName, {PathOf("home.pro").toStdString(), fifo}));
+    // A device of our own, so that no other program's opens count (not where nodes cannot be made).
+    const std::string device = FolderBytes() + "/device.pro";
+    const bool withDevice = mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+    std::vector<std::string> listed = {PathOf("home.pro").toStdString(), fifo, "/dev/ptmx"};
+    if (withDevice)
+        listed.push_back(device);
+    ASSERT_TRUE(WriteConfigHistory(ConfigHistoryFileName, listed));
     {
         FifoGuard guard(fifo);
+        const OpenWatch fifoOpens(fifo);
+        const std::optional<OpenWatch> deviceOpens =
+            withDevice ? std::optional<OpenWatch>(std::in_place, device) : std::nullopt;
         frm.FormShow();
-        Select(0);
-        ASSERT_TRUE(frm.BtnCFGLoad->isEnabled());
-        Select(1);
-        EXPECT_FALSE(guard.Fired()) << "the row waited for a writer";
+        for (int row = 1; row < Rows(); ++row) {
+            SCOPED_TRACE(listed[static_cast<std::size_t>(row)]);
+            Select(0);
+            ASSERT_TRUE(frm.BtnCFGLoad->isEnabled());
+            Select(row);
+            EXPECT_TRUE(frm.GBConfigFileUnavailable->isVisibleTo(&frm));
+            EXPECT_FALSE(frm.BtnCFGLoad->isEnabled());
+        }
+        // Chosen in the open dialog.
+        dialogs.boxes.clear();
+        dialogs.files.push_back(QFile::decodeName(QByteArray::fromStdString(fifo)));
+        actions.BtnLoadConfigClick();
+        EXPECT_EQ(Shown(), QStringList{"_ErrConfigLoadFail"});
+        EXPECT_FALSE(guard.Fired()) << "a read waited for a writer";
+        EXPECT_FALSE(fifoOpens.Opened());
+        if (deviceOpens) {
+            EXPECT_FALSE(deviceOpens->Opened());
+        }
     }
-    EXPECT_TRUE(frm.GBConfigFileUnavailable->isVisibleTo(&frm));
-    EXPECT_FALSE(frm.BtnCFGLoad->isEnabled());
 
     // The history itself a FIFO: reported, and left as it is.
     fs::remove(ConfigHistoryFileName);
     ASSERT_EQ(mkfifo(std::string(ConfigHistoryFileName).c_str(), 0600), 0);
     {
         FifoGuard guard{std::string(ConfigHistoryFileName)};
+        const OpenWatch opens{std::string(ConfigHistoryFileName)};
         dialogs.boxes.clear();
         frm.FormShow();
         frm.BtnCFGCancel->click();
         EXPECT_FALSE(guard.Fired()) << "the history waited for a writer";
+        EXPECT_FALSE(opens.Opened());
     }
     EXPECT_EQ(Shown(), QStringList{"_ErrConfigLoadFail"});
     EXPECT_TRUE(fs::is_fifo(ConfigHistoryFileName));
     EXPECT_TRUE(services.sink.sent.empty());
-
-    // A FIFO chosen in the open dialog.
-    {
-        FifoGuard guard(fifo);
-        dialogs.boxes.clear();
-        dialogs.files.push_back(QFile::decodeName(QByteArray::fromStdString(fifo)));
-        actions.BtnLoadConfigClick();
-        EXPECT_FALSE(guard.Fired()) << "the load waited for a writer";
-    }
-    EXPECT_EQ(Shown(), QStringList{"_ErrConfigLoadFail"});
 }
 
 TEST_F(ConfigHistory, TheDescriptionShowsTheChannelAsWrittenAndAnyWordButDisabledAsASecurity) {

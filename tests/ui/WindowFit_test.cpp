@@ -198,10 +198,9 @@ protected:
         TConfigHistoryFrm history(mainFrm.get(), Services());
         history.show();
         history.FormShow();
-        history.LVConfigHistory->topLevelItem(0)->setSelected(true);
+        history.LVConfigHistory->setCurrentIndex(history.LVConfigHistory->model()->index(0, 0));
         Check("ConfigHistoryFrm", history);
-        history.LVConfigHistory->clearSelection();
-        history.LVConfigHistory->topLevelItem(1)->setSelected(true);
+        history.LVConfigHistory->setCurrentIndex(history.LVConfigHistory->model()->index(1, 0));
         Check("ConfigHistoryFrm_Missing", history);
     }
 

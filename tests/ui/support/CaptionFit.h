@@ -139,12 +139,13 @@ inline std::optional<std::string> ValueCutOff(const QWidget& control) {
 
 // Column titles and cells of a list that do not show whole in their columns. A list may scroll
 // sideways to a column; what a column shows must be whole.
-inline std::vector<std::string> ListCutOffs(const QTreeWidget& list) {
+inline std::vector<std::string> ListCutOffs(const QTreeView& list) {
     std::vector<std::string> faults;
+    const QAbstractItemModel& model = *list.model();
     const QHeaderView* header = list.header();
     const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-    for (int column = 0; column < list.columnCount() && !header->isHidden(); ++column) {
-        const QString title = list.headerItem()->text(column);
+    for (int column = 0; column < model.columnCount() && !header->isHidden(); ++column) {
+        const QString title = model.headerData(column, Qt::Horizontal).toString();
         const int needed = header->fontMetrics().horizontalAdvance(title) + margins;
         if (needed > header->sectionSize(column)) {
             faults.push_back("column title \"" + title.toStdString() + "\" needs " + std::to_string(needed) +
@@ -154,23 +155,24 @@ inline std::vector<std::string> ListCutOffs(const QTreeWidget& list) {
     QStyleOptionViewItem option;
     option.initFrom(&list);
     option.widget = &list;
-    std::vector<const QTreeWidgetItem*> items;
-    for (int row = 0; row < list.topLevelItemCount(); ++row) {
-        items.push_back(list.topLevelItem(row));
+    std::vector<QModelIndex> rows; // the first cell of every row, with the rows under each row
+    for (int row = 0; row < model.rowCount(); ++row) {
+        rows.push_back(model.index(row, 0));
     }
-    for (std::size_t i = 0; i < items.size(); ++i) { // with the rows under each row
-        for (int child = 0; child < items[i]->childCount(); ++child) {
-            items.push_back(items[i]->child(child));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        for (int child = 0; child < model.rowCount(rows[i]); ++child) {
+            rows.push_back(model.index(child, 0, rows[i]));
         }
     }
-    for (const QTreeWidgetItem* item : items) {
-        for (int column = 0; column < list.columnCount(); ++column) {
-            const QModelIndex index = list.indexFromItem(item, column);
+    for (const QModelIndex& row : rows) {
+        for (int column = 0; column < model.columnCount(row.parent()); ++column) {
+            const QModelIndex index = row.siblingAtColumn(column);
+            const QString text = index.data().toString();
             const int needed = list.itemDelegateForIndex(index)->sizeHint(option, index).width();
             const int available = list.visualRect(index).width();
-            if (!item->text(column).isEmpty() && needed > available) {
-                faults.push_back("cell \"" + item->text(column).toStdString() + "\" needs " +
-                                 std::to_string(needed) + " px, has " + std::to_string(available));
+            if (!text.isEmpty() && needed > available) {
+                faults.push_back("cell \"" + text.toStdString() + "\" needs " + std::to_string(needed) +
+                                 " px, has " + std::to_string(available));
             }
         }
     }
@@ -226,7 +228,7 @@ inline std::vector<std::string> FitFaults(const QWidget& root, const std::set<QS
             continue;
         }
         const std::string name = control->objectName().toStdString();
-        if (const auto* list = qobject_cast<const QTreeWidget*>(control)) {
+        if (const auto* list = qobject_cast<const QTreeView*>(control)) {
             for (const std::string& fault : ListCutOffs(*list)) {
                 faults.push_back(name + ": " + fault);
             }
