@@ -475,10 +475,9 @@ void TMainFrm::OpenGateFromWindow() {
         // A right-click that activated the window has opened the tray menu instead.
         if (WindowLeadsToTheGate() && !PopupMenuTrayIcon->isVisible()) {
             TrayIconDoubleClick();
+            // Cancelled, the window stays in sight without its settings: a click asks again, and a
+            // right-click offers the tray's menu, whose Exit must stay in reach without a login.
             gateClosedSinceActivation_ = true;
-            if (session.Flags().Authorized != 1 && session.Flags().ModalBusyFlag == 0 && ExitRequested == 0) {
-                GoToTray(); // cancelled: back to where the tray icon would be
-            }
         }
         gateRequested_ = false;
     });

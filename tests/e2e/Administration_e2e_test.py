@@ -93,8 +93,8 @@ def gate_without_a_tray_or_window_manager(lan):
 
 
 def gate_without_a_tray_with_a_window_manager(lan):
-    """The window waits minimized on the task bar; restoring it opens the gate, and after the password
-    it is in sight, not iconic."""
+    """The window waits minimized on the task bar; restoring it opens the gate; a cancel leaves it in sight
+    without settings, a click asks again, and after the password it is in sight, not iconic."""
     lan.start_router()
     with xdesktop.Desktop(lan, window_manager=True) as desktop:
         with pagerunner.PageRunner(lan, pages.RUNNER, env=desktop.env(tray=False)) as program:
@@ -106,30 +106,48 @@ def gate_without_a_tray_with_a_window_manager(lan):
             program.wait_event("modal", "AuthorizationFrm")
             program.do("click BtnAuthorizationSubmitCancel")
             program.wait_event("closed", "AuthorizationFrm")
-            desktop.wait_for(lambda: desktop.wm_state(window) == "Iconic", "the window to be minimized again")
+            # Cancelled, the window stays in sight without settings, where its menu offers Exit.
+            desktop.wait_for(lambda: desktop.wm_state(window) == "Normal" and desktop.viewable(window)
+                             and desktop.settled(window), "the window in sight and in place after the cancel")
+            assert program.get("PageControl1Tabs") == ""
             assert not pages.sets(lan)
-            desktop.activate(window)
+            desktop.click(window)
             pass_the_gate(program)
             desktop.wait_for(lambda: desktop.wm_state(window) == "Normal" and desktop.viewable(window),
                              "the window in sight after the login")
             change_wireless(lan, program)
 
 
-def exit_without_a_tray(lan):
+def exit_without_a_tray(window_manager):
     """Without a tray, a right-click on the window's banner opens the tray's menu (not the gate, though
-    nobody is logged in); its Exit ends the program, which gives up the administrator role."""
-    lan.start_router()
-    with xdesktop.Desktop(lan, window_manager=False) as desktop:
-        with pagerunner.PageRunner(lan, pages.RUNNER, env=desktop.env(tray=False)) as program:
-            assert program.wait_checked() == "none"
-            window = desktop.window_of(program, "MainFrm")
-            desktop.click(window, 300, 40, button=3)
-            desktop.wait_for(lambda: program.get("PopupMenuTrayIcon").split()[1] == "shown", "the tray menu")
-            assert not program.seen("modal", "AuthorizationFrm"), "a right-click is no way to the gate"
-            desktop.keys("Up", "Return")  # from the bottom: Exit
-            assert program.process.wait(timeout=30) == 0
-            assert lan.state()["events"]["release_admin"] == 1, "ended through Exit, which gives up the role"
-            assert not pages.sets(lan)
+    nobody is logged in); its Exit ends the program, which gives up the administrator role. With a
+    window manager the window waits minimized: restored, its gate cancelled, it offers the menu too."""
+
+    def case(lan):
+        lan.start_router()
+        with xdesktop.Desktop(lan, window_manager=window_manager) as desktop:
+            with pagerunner.PageRunner(lan, pages.RUNNER, env=desktop.env(tray=False)) as program:
+                assert program.wait_checked() == "none"
+                window = desktop.window_of(program, "MainFrm")
+                gates = 0
+                if window_manager:
+                    desktop.wait_for(lambda: desktop.wm_state(window) == "Iconic", "the window to be minimized")
+                    desktop.activate(window)
+                    program.wait_event("modal", "AuthorizationFrm")
+                    program.do("click BtnAuthorizationSubmitCancel")
+                    program.wait_event("closed", "AuthorizationFrm")
+                    desktop.wait_for(lambda: desktop.viewable(window) and desktop.settled(window),
+                                     "the window in sight and in place after the cancel")
+                    gates = program.count("modal", "AuthorizationFrm")
+                desktop.click(window, 300, 40, button=3)
+                desktop.wait_for(lambda: program.get("PopupMenuTrayIcon").split()[1] == "shown", "the tray menu")
+                assert program.count("modal", "AuthorizationFrm") == gates, "a right-click is no way to the gate"
+                desktop.keys("Up", "Return")  # from the bottom: Exit
+                assert program.process.wait(timeout=30) == 0
+                assert lan.state()["events"]["release_admin"] == 1, "ended through Exit, which gives up the role"
+                assert not pages.sets(lan)
+
+    return case
 
 
 def fill_password_dialog(program, new, hint):
@@ -227,7 +245,8 @@ CASES = [
     ("the gate with a tray", gate_with_a_tray),
     ("the gate without a tray or window manager", gate_without_a_tray_or_window_manager),
     ("the gate without a tray, with a window manager", gate_without_a_tray_with_a_window_manager),
-    ("Exit from the window's menu without a tray", exit_without_a_tray),
+    ("Exit from the window's menu without a tray or window manager", exit_without_a_tray(False)),
+    ("Exit from the window's menu without a tray, gate cancelled", exit_without_a_tray(True)),
     ("log in and change the password", change_password),
     ("a password send that fails", password_send_fails),
     ("the third wrong password", third_miss_ends_the_program),

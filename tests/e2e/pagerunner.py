@@ -102,7 +102,11 @@ class PageRunner:
 
     def seen(self, *prefix):
         """Whether an event with these leading fields has come (without waiting)."""
-        return any(fields[:len(prefix)] == list(prefix) for fields in self.events)
+        return self.count(*prefix) > 0
+
+    def count(self, *prefix):
+        """How many events with these leading fields have come (without waiting)."""
+        return sum(1 for fields in self.events if fields[:len(prefix)] == list(prefix))
 
     def wait_checked(self):
         """Waits for the end of the start-up check; returns the panel shown ("none" when all is well)."""

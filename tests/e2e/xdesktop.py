@@ -114,6 +114,13 @@ class Desktop:
         """What a task bar does with the window: the window manager restores, raises and focuses it."""
         self.x("xdotool", "windowactivate", window)
 
+    def settled(self, window, interval=0.3):
+        """Whether the window stands still: a window manager may still be moving it in after a restore,
+        and a click meanwhile lands where it no longer is."""
+        before = self.x("xdotool", "getwindowgeometry", window)
+        time.sleep(interval)
+        return before != "" and before == self.x("xdotool", "getwindowgeometry", window)
+
     def click(self, window, x=300, y=250, button=1):
         """A click at (x, y) inside the window: button 1 left, 3 right."""
         self.x("xdotool", "mousemove", "--window", window, str(x), str(y), "click", str(button))

@@ -332,15 +332,12 @@ TEST_F(ShellTest, WithoutANotificationAreaTheWindowItselfLeadsToTheGate) {
         action();
         return QTest::qWaitFor([&] { return gateShows > before; }, 5000) && gateShows == before + 1;
     };
-    // The fake gate is cancelled at once: the window goes back to the task bar each time.
+    // The fake gate is cancelled at once: the window then stays in sight, showing no settings, so
+    // that its right-click menu (and Exit) can be reached without the password.
     EXPECT_TRUE(gateOpensAfter([&] { mainFrm->showNormal(); })); // restored from the task bar
-    EXPECT_TRUE(mainFrm->isMinimized());
-
-    // In sight, where nothing could minimize it (held busy here so the restore itself opens nothing).
-    mainFrm->session.Flags().ModalBusyFlag = 1;
-    mainFrm->showNormal();
     QApplication::processEvents();
-    mainFrm->session.Flags().ModalBusyFlag = 0;
+    EXPECT_FALSE(mainFrm->isMinimized());
+    EXPECT_TRUE(mainFrm->isVisible());
     auto* probe = new QPushButton(mainFrm->TabSheet(PageIndex::NetworkOverview));
     probe->show();
     QSignalSpy pressed(probe, &QPushButton::pressed);
