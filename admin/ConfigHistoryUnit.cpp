@@ -51,12 +51,6 @@ QString Shown(std::string_view path) {
     return text;
 }
 
-// The row selected in a list of whole-row single selection; -1 when none is.
-int SelectedRow(const QAbstractItemView* list) {
-    const QModelIndexList rows = list->selectionModel()->selectedRows();
-    return rows.isEmpty() ? -1 : rows.first().row();
-}
-
 } // namespace
 
 // The list's rows: one per history line, in file order, each path kept as the file system's bytes
@@ -305,12 +299,12 @@ void TConfigHistoryFrm::ShowFileAvailable(bool available) {
 }
 
 std::string TConfigHistoryFrm::SelectedPath() const {
-    const int row = SelectedRow(LVConfigHistory);
+    const int row = rulelist::SelectedRow(LVConfigHistory);
     return row < 0 ? std::string() : rows_->Paths()[static_cast<std::size_t>(row)];
 }
 
 void TConfigHistoryFrm::LVConfigHistoryClick() {
-    if (SelectedRow(LVConfigHistory) < 0)
+    if (rulelist::SelectedRow(LVConfigHistory) < 0)
         return;
     // A profile is described only when the whole file parses: one that would not load shows as
     // not found, with Load disabled.
@@ -363,7 +357,7 @@ void TConfigHistoryFrm::BtnCFGLoadClick() {
 }
 
 void TConfigHistoryFrm::BtnCFGDeleteClick() {
-    const int row = SelectedRow(LVConfigHistory);
+    const int row = rulelist::SelectedRow(LVConfigHistory);
     if (row < 0) {
         services_.UserDialogs().MessageBox(deleteNotSpecified_, services_.Texts().Warning, mb::Ok);
         return;

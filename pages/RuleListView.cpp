@@ -30,9 +30,9 @@ void LeavePlaceholderRow(QTreeWidget* list) {
     AppendRow(list, {QStringLiteral("*")});
 }
 
-int SelectedRow(const QTreeWidget* list) {
-    const auto selected = list->selectedItems();
-    return selected.isEmpty() ? -1 : list->indexOfTopLevelItem(selected.first());
+int SelectedRow(const QAbstractItemView* list) {
+    const QModelIndexList selected = list->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.first().row();
 }
 
 void ClearSelection(QAbstractItemView* list) {

@@ -20,7 +20,7 @@ void RemoveLastRows(QTreeWidget* list, int count);
 // Empties the list but for one row captioned "*", bound to no rule.
 void LeavePlaceholderRow(QTreeWidget* list);
 // Row number of the selected row; -1 when none is selected.
-int SelectedRow(const QTreeWidget* list);
+int SelectedRow(const QAbstractItemView* list);
 void ClearSelection(QAbstractItemView* list);
 // No rows and no selection.
 void RemoveAllRowsAndSelection(QTreeWidget* list);

@@ -92,6 +92,17 @@ def gate_without_a_tray_or_window_manager(lan):
             change_wireless(lan, program)
 
 
+def cancel_the_gate_from_the_task_bar(desktop, program, window):
+    """Restores the minimized window, which asks for the password, and cancels; the window then stays in
+    sight without settings (where its menu offers Exit). Waits until it stands where it was put."""
+    desktop.activate(window)
+    program.wait_event("modal", "AuthorizationFrm")
+    program.do("click BtnAuthorizationSubmitCancel")
+    program.wait_event("closed", "AuthorizationFrm")
+    desktop.wait_for(lambda: desktop.viewable(window) and desktop.settled(window),
+                     "the window in sight and in place after the cancel")
+
+
 def gate_without_a_tray_with_a_window_manager(lan):
     """The window waits minimized on the task bar; restoring it opens the gate; a cancel leaves it in sight
     without settings, a click asks again, and after the password it is in sight, not iconic."""
@@ -102,13 +113,8 @@ def gate_without_a_tray_with_a_window_manager(lan):
             window = desktop.window_of(program, "MainFrm")
             desktop.wait_for(lambda: desktop.wm_state(window) == "Iconic", "the window to be minimized")
             assert_nothing_opened_without_the_gate(lan, program)
-            desktop.activate(window)
-            program.wait_event("modal", "AuthorizationFrm")
-            program.do("click BtnAuthorizationSubmitCancel")
-            program.wait_event("closed", "AuthorizationFrm")
-            # Cancelled, the window stays in sight without settings, where its menu offers Exit.
-            desktop.wait_for(lambda: desktop.wm_state(window) == "Normal" and desktop.viewable(window)
-                             and desktop.settled(window), "the window in sight and in place after the cancel")
+            cancel_the_gate_from_the_task_bar(desktop, program, window)
+            assert desktop.wm_state(window) == "Normal"
             assert program.get("PageControl1Tabs") == ""
             assert not pages.sets(lan)
             desktop.click(window)
@@ -132,12 +138,7 @@ def exit_without_a_tray(window_manager):
                 gates = 0
                 if window_manager:
                     desktop.wait_for(lambda: desktop.wm_state(window) == "Iconic", "the window to be minimized")
-                    desktop.activate(window)
-                    program.wait_event("modal", "AuthorizationFrm")
-                    program.do("click BtnAuthorizationSubmitCancel")
-                    program.wait_event("closed", "AuthorizationFrm")
-                    desktop.wait_for(lambda: desktop.viewable(window) and desktop.settled(window),
-                                     "the window in sight and in place after the cancel")
+                    cancel_the_gate_from_the_task_bar(desktop, program, window)
                     gates = program.count("modal", "AuthorizationFrm")
                 desktop.click(window, 300, 40, button=3)
                 desktop.wait_for(lambda: program.get("PopupMenuTrayIcon").split()[1] == "shown", "the tray menu")
